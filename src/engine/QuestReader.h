@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "CodePage.h"
+
+#include <cstdint>
+
+class TXmlDocument;
+
+enum TQuestState : std::uint8_t { qsStart, qsAsk, qsAwaitAnswer, qsFinished };
+
+// Loads text into a freshly created, empty document; true when it loaded,
+// otherwise the document's parse error holds the reason and the excerpt.
+bool LoadQuestDocument(TXmlDocument &document, const QString &text);
+
+// Turns the stored Base64 quest text back into the text of the document:
+// to bytes in ansiCodePage, Base64-decoded, back to text in ansiCodePage.
+QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAnsiCodePage);
+
+// The state machine of the quest: each Process call gets the character's answer.
+class TQuestReader
+{
+public:
+    // Reads the program's "questfile" resource; EResNotFound when it is missing.
+    TQuestReader();
+    // Takes the bytes that the resource would hold and treats them the same way.
+    explicit TQuestReader(const QByteArray &resourceBytes, const char *ansiCodePage = kAnsiCodePage);
+
+    QString Process(const QString &input);
+
+    qint32 Index() const noexcept { return FIndex; }
+    TQuestState State() const noexcept { return FState; }
+
+private:
+    QString FQuestText;
+    qint32 FIndex = 0;
+    TQuestState FState = qsStart;
+    const char *FAnsiCodePage;
+};
