@@ -3,9 +3,11 @@
 #include "Noise.h"
 
 #include <QImageWriter>
+#include <QPainter>
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 QColor grey(double v, double alpha)
 {
@@ -89,8 +91,6 @@ void savePng(const QImage &image, const QString &path)
         throw std::runtime_error((QStringLiteral("cannot write ") + path + QStringLiteral(": ") + writer.errorString()).toStdString());
 }
 
-#include <QPainter>
-
 Plate::Plate(int width, int height, int scale)
     : FWidth(width), FHeight(height), FScale(scale), FImage(width * scale, height * scale, QImage::Format_RGB32)
 {
@@ -148,4 +148,62 @@ QImage Plate::developed() const { return developed(QSize(FWidth, FHeight)); }
 QImage Plate::developed(QSize size) const
 {
     return FImage.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+// One horizontal and one vertical running-box pass over the four channels.
+void boxPass(QImage &image, int r, bool horizontal)
+{
+    const int w = image.width(), h = image.height();
+    const int n = horizontal ? w : h, lines = horizontal ? h : w;
+    std::vector<int> acc(4);
+    std::vector<QRgb> src(n);
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> QRgb & {
+            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(l))[i]
+                              : reinterpret_cast<QRgb *>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < n; ++i)
+            src[i] = at(i);
+        for (int i = 0; i < n; ++i) {
+            int a = 0, rr = 0, g = 0, b = 0;
+            for (int k = -r; k <= r; ++k) {
+                const QRgb p = src[std::clamp(i + k, 0, n - 1)];
+                a += qAlpha(p);
+                rr += qRed(p);
+                g += qGreen(p);
+                b += qBlue(p);
+            }
+            const int d = 2 * r + 1;
+            at(i) = qRgba(rr / d, g / d, b / d, a / d);
+        }
+    }
+}
+
+} // namespace
+
+void blurImage(QImage &image, int radius)
+{
+    for (int i = 0; i < 3; ++i) {
+        boxPass(image, radius, true);
+        boxPass(image, radius, false);
+    }
+}
+
+void dropShadow(QImage &image, const QPainterPath &path, const QTransform &transform, double radius,
+                QPointF offset, double opacity)
+{
+    QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(offset);
+        p.setTransform(transform, true);
+        p.fillPath(path, QColor(0, 0, 0, toByte(opacity)));
+    }
+    blurImage(shadow, std::max(1, static_cast<int>(std::lround(radius / 1.7))));
+    QPainter p(&image);
+    p.drawImage(0, 0, shadow);
 }

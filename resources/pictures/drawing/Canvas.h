@@ -68,3 +68,11 @@ private:
     int FWidth, FHeight, FScale;
     QImage FImage;
 };
+
+// Blurs the alpha of an ARGB32_Premultiplied (or Alpha8-like grey) image in place.
+void blurImage(QImage &image, int radius);
+
+// A soft shadow of `path` (in the painter coordinates given by `transform`)
+// laid onto `image` before the path itself is drawn.
+void dropShadow(QImage &image, const QPainterPath &path, const QTransform &transform, double radius,
+                QPointF offset, double opacity);
