@@ -48,3 +48,10 @@ class EQuestFormatError : public EQuestError
 public:
     using EQuestError::EQuestError;
 };
+
+// A node list or attribute map was asked for an item it does not hold.
+class EListIndexError : public EQuestError
+{
+public:
+    using EQuestError::EQuestError;
+};

@@ -37,5 +37,6 @@ private:
     QString FQuestText;
     qint32 FIndex = 0;
     TQuestState FState = qsStart;
-    const char *FAnsiCodePage;
+    // Kept as a copy: the caller's name need not outlive the reader.
+    QByteArray FAnsiCodePage;
 };

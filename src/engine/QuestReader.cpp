@@ -1,0 +1,125 @@
+#include "QuestReader.h"
+
+#include "Base64.h"
+#include "QuestError.h"
+#include "TextUtil.h"
+#include "XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+const QString kResourceName = QStringLiteral("questfile");
+
+// The resource system is case-sensitive; the quest resource is looked up the
+// way a resource name is, ignoring letter case.
+QByteArray readQuestResource()
+{
+    const QDir root(QStringLiteral(":/"));
+    const QStringList files = root.entryList(QDir::Files);
+    for (const QString &name : files) {
+        if (name.compare(kResourceName, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile file(root.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    throw EResNotFound(QStringLiteral("Resource %1 not found").arg(kResourceName));
+}
+
+// Entries are counted from 1 in messages, for the quest's author.
+QString entryNumber(qint32 index)
+{
+    return QString::number(index + 1);
+}
+
+} // namespace
+
+bool LoadQuestDocument(TXmlDocument &document, const QString &text)
+{
+    return document.loadXml(text);
+}
+
+QString decodeQuestText(const QString &questText, const char *ansiCodePage)
+{
+    const TCodePage codePage(ansiCodePage);
+    return codePage.toUnicode(decodeBase64(codePage.fromUnicode(questText)));
+}
+
+TQuestReader::TQuestReader()
+    : FAnsiCodePage(kAnsiCodePage)
+{
+    FQuestText = TCodePage(kResourceCodePage).toUnicode(readQuestResource());
+}
+
+TQuestReader::TQuestReader(const QByteArray &resourceBytes, const char *ansiCodePage)
+    : FAnsiCodePage(ansiCodePage)
+{
+    // A code page iconv lacks would fail every call; better to fail here once.
+    static_cast<void>(TCodePage(ansiCodePage));
+    FQuestText = TCodePage(kResourceCodePage).toUnicode(resourceBytes);
+}
+
+QString TQuestReader::Process(const QString &input)
+{
+    QString reply;
+    if (FState == qsFinished)
+        return reply;
+
+    TXmlDocument document;
+    if (!LoadQuestDocument(document, decodeQuestText(FQuestText, FAnsiCodePage.constData()))) {
+        const TXmlParseError &error = document.parseError();
+        throw EXmlParseError(error.reason + QStringLiteral(": \n") + error.excerpt);
+    }
+    const TXmlNodeList entries = document.getElementsByTagName(u"quest");
+    const qint32 count = entries.length();
+
+    switch (FState) {
+    case qsStart:
+        FState = qsAsk;
+        reply = Process(QString());
+        break;
+    case qsAsk: {
+        if (count == 0)
+            throw EQuestFormatError(QStringLiteral("The quest has no entries."));
+        const TXmlNode question = entries.item(FIndex).selectSingleNode(u"question");
+        if (question.isNull())
+            throw EQuestFormatError(QStringLiteral("Entry %1 has no \"question\" element.").arg(entryNumber(FIndex)));
+        reply = question.text();
+        FState = qsAwaitAnswer;
+        break;
+    }
+    case qsAwaitAnswer: {
+        const TXmlNode answersNode = entries.item(FIndex).selectSingleNode(u"answers");
+        if (answersNode.isNull())
+            throw EQuestFormatError(QStringLiteral("Entry %1 has no \"answers\" element.").arg(entryNumber(FIndex)));
+        const TXmlNodeList answers = answersNode.selectNodes(u"answer");
+        const QLocale locale;
+        const QString typed = locale.toLower(trimText(input));
+        for (qint32 i = 0; i < answers.length(); ++i) {
+            const TXmlNode value = answers.item(i).attributes().getNamedItem(u"value");
+            if (value.isNull()) {
+                throw EQuestFormatError(QStringLiteral("Answer %1 of entry %2 has no \"value\" attribute.")
+                                            .arg(QString::number(i + 1), entryNumber(FIndex)));
+            }
+            const QString accepted = locale.toLower(trimText(value.text()));
+            if (typed == accepted || accepted == u"$any") {
+                ++FIndex;
+                FState = qsAsk;
+                reply = Process(input);
+                break;
+            }
+            reply = QStringLiteral("> Неверный ответ!!!");
+        }
+        break;
+    }
+    case qsFinished:
+        break;
+    }
+
+    if (FIndex == count - 1)
+        FState = qsFinished;
+    return reply;
+}
