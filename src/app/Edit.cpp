@@ -1,0 +1,176 @@
+#include "Edit.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+TEdit::TEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    // The box paints its border itself, inside the bevel band.
+    setFrame(false);
+    updateMargins();
+}
+
+void TEdit::setBevelKind(TBevel::TBevelKind kind)
+{
+    FBevel.kind = kind;
+    updateMargins();
+}
+
+void TEdit::setBevelInner(TBevel::TBevelCut cut)
+{
+    FBevel.inner = cut;
+    updateMargins();
+}
+
+void TEdit::setBevelOuter(TBevel::TBevelCut cut)
+{
+    FBevel.outer = cut;
+    updateMargins();
+}
+
+void TEdit::setBevelWidth(int width)
+{
+    FBevel.width = width;
+    updateMargins();
+}
+
+int TEdit::borderWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
+
+void TEdit::updateMargins()
+{
+    const int inset = FBevel.bandWidth() + borderWidth();
+    setTextMargins(inset, inset, inset, inset);
+    update();
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        updateMargins();
+    QLineEdit::changeEvent(event);
+}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    FBevel.paint(painter, rect(), palette());
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    frame.rect = rect().marginsRemoved(QMargins(FBevel.bandWidth(), FBevel.bandWidth(),
+                                                FBevel.bandWidth(), FBevel.bandWidth()));
+    frame.lineWidth = borderWidth();
+    frame.midLineWidth = 0;
+    frame.features = QStyleOptionFrame::None;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+}
+
+TMemo::TMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    updateFrame();
+    updateSelectionColours();
+}
+
+void TMemo::setBevelKind(TBevel::TBevelKind kind)
+{
+    FBevel.kind = kind;
+    updateFrame();
+}
+
+void TMemo::setBevelInner(TBevel::TBevelCut cut)
+{
+    FBevel.inner = cut;
+    updateFrame();
+}
+
+void TMemo::setBevelOuter(TBevel::TBevelCut cut)
+{
+    FBevel.outer = cut;
+    updateFrame();
+}
+
+void TMemo::setBevelWidth(int width)
+{
+    FBevel.width = width;
+    updateFrame();
+}
+
+void TMemo::setHideSelection(bool hide)
+{
+    FHideSelection = hide;
+    updateSelectionColours();
+}
+
+int TMemo::borderWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
+
+void TMemo::updateFrame()
+{
+    // A plain panel frame as wide as band and border keeps scroll bar and text
+    // inside both; what it draws is painted over in event().
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(FBevel.bandWidth() + borderWidth());
+    update();
+}
+
+void TMemo::updateSelectionColours()
+{
+    // The text control draws the selection in the inactive colours while it
+    // lacks the focus; making those the plain text colours hides it.
+    FUpdatingPalette = true;
+    QPalette colours = palette();
+    if (FHideSelection) {
+        colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
+        colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+    } else {
+        colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+        colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    setPalette(colours);
+    FUpdatingPalette = false;
+}
+
+void TMemo::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        updateFrame();
+    if (event->type() == QEvent::PaletteChange && !FUpdatingPalette)
+        updateSelectionColours();
+    QPlainTextEdit::changeEvent(event);
+}
+
+bool TMemo::event(QEvent *event)
+{
+    const bool result = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        FBevel.paint(painter, rect(), palette());
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        const int band = FBevel.bandWidth();
+        frame.rect = rect().marginsRemoved(QMargins(band, band, band, band));
+        frame.lineWidth = borderWidth();
+        frame.midLineWidth = 0;
+        frame.frameShape = QFrame::StyledPanel;
+        frame.state |= QStyle::State_Sunken;
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    }
+    return result;
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    QPlainTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}

@@ -1,0 +1,60 @@
+#include "WindowLook.h"
+
+#include "LayoutError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStyle>
+#include <QStyleFactory>
+
+using namespace Qt::StringLiterals;
+
+// Outside any namespace, as the resource initialiser requires.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+void registerPictures()
+{
+    static const bool registered = (initPictureResources(), true);
+    Q_UNUSED(registered);
+}
+
+bool registerWindowFonts()
+{
+    bool tahoma = false;
+    for (const char *file : tahomaFiles) {
+        const QString path = QString::fromUtf8(file);
+        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+            tahoma = true;
+    }
+    if (!tahoma) {
+        QFont::insertSubstitution(u"Tahoma"_s,
+                                  QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    }
+    return tahoma;
+}
+
+void applyWindowLook()
+{
+    QStyle *classic = QStyleFactory::create(u"Windows"_s);
+    if (!classic)
+        throw ELayoutError(u"The classic \"Windows\" style is not available"_s);
+    QApplication::setStyle(classic);
+    registerWindowFonts();
+    registerPictures();
+}
+
+QIcon mainIcon()
+{
+    registerPictures();
+    QIcon icon;
+    const QDir folder(u":/MAINICON"_s);
+    for (const QString &name : folder.entryList(QDir::Files))
+        icon.addFile(folder.filePath(name));
+    return icon;
+}

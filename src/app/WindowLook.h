@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The Tahoma faces that fonts-wine installs outside fontconfig's folders, so
+// Qt does not find them by itself.
+inline constexpr const char *tahomaFiles[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+};
+
+// Registers the Tahoma files that are present with the application's font
+// database; without them "Tahoma" stands for the platform's sans. Pixel sizes
+// stay as the form gives them either way. True when Tahoma itself is there.
+bool registerWindowFonts();
+
+// What the window is laid out for, shared by the program and the tests: the
+// classic unthemed style, the fonts and the pictures. Call it once after the
+// application object exists and before the window is created.
+void applyWindowLook();
+
+// The pictures are carried in the library; a static library needs them
+// registered by hand. Safe to call more than once.
+void registerPictures();
+
+// The application icon from the icon folder of the pictures, in all its sizes.
+QIcon mainIcon();
