@@ -68,11 +68,13 @@ void sky(Plate &plate)
     plate.shadeAll([](double x, double y, double) {
         const double t = y / Horizon;
         double v = mixd(0.70, 0.93, std::pow(clamp01(t), 0.8));
-        // Long low clouds, lit from above, with greyer bellies.
-        const double c = noise.fbm(x / 95.0, y / 16.0, 5);
-        const double body = smoothstep(0.02, 0.45, c);
-        const double belly = smoothstep(0.15, 0.6, noise.fbm(x / 95.0, (y - 3.0) / 16.0, 5));
-        v += 0.16 * body - 0.10 * belly * body;
+        // Long low clouds, lit from above, with greyer bellies; warped so they drift.
+        const double wx = x / 80.0 + 0.6 * noise.fbm(x / 120.0, y / 30.0, 3);
+        const double wy = y / 13.0 + 0.8 * noise.fbm(x / 90.0 + 7.0, y / 20.0, 3);
+        const double c = noise.fbm(wx, wy, 6);
+        const double body = smoothstep(-0.05, 0.40, c);
+        const double belly = smoothstep(0.05, 0.55, noise.fbm(wx, wy - 0.25, 6));
+        v += 0.24 * body - 0.20 * belly * body * smoothstep(0.2, 0.7, t);
         v -= 0.12 * (1.0 - t) * (1.0 - t);
         return v;
     });
@@ -103,6 +105,18 @@ void distance(Plate &plate)
         p.drawLine(QPointF(x, 48), QPointF(x + 2, 51));
     p.drawLine(QPointF(510, 51), QPointF(510, 72));
     p.drawLine(QPointF(512, 51), QPointF(512, 72));
+    // Rooks over the chimney.
+    Rng rng(99);
+    p.setPen(QPen(grey(0.22), 0.55));
+    for (int i = 0; i < 7; ++i) {
+        const QPointF at(rng.uniform(340, 470), rng.uniform(6, 26));
+        const double span = rng.uniform(1.2, 2.2), lift = rng.uniform(-0.3, 0.8);
+        QPainterPath bird;
+        bird.moveTo(at + QPointF(-span, -lift));
+        bird.quadTo(at + QPointF(-span * 0.4, -lift - 0.4), at);
+        bird.quadTo(at + QPointF(span * 0.4, -lift - 0.4), at + QPointF(span, -lift));
+        p.drawPath(bird);
+    }
 }
 
 // The near wing: a long side wall in shade, running away to the right.
@@ -210,29 +224,32 @@ void hall(Plate &plate)
         // Steel glazing bars, and the panes left after years of stones.
         p.save();
         p.setClipPath(archWindow(r));
-        for (int row = 0; row < 7; ++row) {
+        for (int row = 0; row < 9; ++row) {
             for (int col = 0; col < 4; ++col) {
-                const QRectF pane(r.left() + col * r.width() / 4, r.top() - 5 + row * 4.8, r.width() / 4, 4.8);
+                const QRectF pane(r.left() + col * r.width() / 4, r.top() - 5 + row * 3.8, r.width() / 4, 3.8);
                 const double d = rng.uniform();
-                if (d < 0.30) {
-                    p.fillRect(pane, grey(0.55 + 0.25 * rng.uniform()));
-                } else if (d < 0.45) {
-                    // A shard still in the frame.
+                // Most panes are gone; what is left is dull with grime, or half broken.
+                if (d < 0.16) {
+                    p.fillRect(pane, grey(0.34 + 0.22 * rng.uniform()));
+                } else if (d < 0.34) {
                     QPolygonF shard({pane.topLeft(), pane.topRight(),
-                                     QPointF(pane.left() + rng.uniform() * pane.width(), pane.top() + rng.uniform(1.5, 4.5))});
-                    p.setBrush(grey(0.5 + 0.2 * rng.uniform()));
+                                     QPointF(pane.left() + rng.uniform() * pane.width(), pane.top() + rng.uniform(1.2, 3.6))});
+                    p.setBrush(grey(0.30 + 0.2 * rng.uniform()));
                     p.setPen(Qt::NoPen);
                     p.drawPolygon(shard);
-                } else if (d < 0.52) {
-                    p.fillRect(pane, grey(0.26));  // a board behind
+                } else if (d < 0.40 && row > 5) {
+                    p.fillRect(pane, grey(0.22));  // boarded from inside
+                } else {
+                    // Through the hole: the dark hall, with a glimpse of a far window.
+                    p.fillRect(pane, grey(0.04 + 0.08 * rng.uniform()));
                 }
             }
         }
         p.setPen(QPen(grey(0.20), 0.55));
         for (int col = 1; col < 4; ++col)
             p.drawLine(QPointF(r.left() + col * r.width() / 4, r.top() - 5), QPointF(r.left() + col * r.width() / 4, r.bottom()));
-        for (int row = 1; row < 7; ++row)
-            p.drawLine(QPointF(r.left(), r.top() - 5 + row * 4.8), QPointF(r.right(), r.top() - 5 + row * 4.8));
+        for (int row = 1; row < 9; ++row)
+            p.drawLine(QPointF(r.left(), r.top() - 5 + row * 3.8), QPointF(r.right(), r.top() - 5 + row * 3.8));
         p.restore();
         // Sill, and the sill's shadow.
         p.fillRect(QRectF(r.left() - 1.5, r.bottom(), r.width() + 3, 1.3), grey(0.74));
@@ -386,6 +403,37 @@ void sheds(Plate &plate)
     p.drawPolyline(QPolygonF({{408, 66}, {452, 62}, {545, 70}}));
 }
 
+// A leaning telegraph pole in front, its wires long dead.
+void pole(Plate &plate)
+{
+    QPainter p;
+    plate.begin(p);
+    const QPointF foot(531, 104), top(528, 9);
+    p.setPen(QPen(grey(0.13), 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(foot, top);
+    p.setPen(QPen(grey(0.32), 0.5));
+    p.drawLine(foot + QPointF(-0.7, 0), top + QPointF(-0.7, 0));
+    p.setPen(QPen(grey(0.14), 1.3));
+    p.drawLine(QPointF(518, 15.5), QPointF(539, 14.5));
+    p.drawLine(QPointF(521, 21.5), QPointF(536, 21));
+    // Insulators, and wires sagging away to the left; one hangs broken.
+    p.setPen(QPen(grey(0.20), 0.45));
+    for (double x : {519.5, 524.5, 532.0, 537.5}) {
+        p.fillRect(QRectF(x - 0.6, 13.2, 1.2, 1.6), grey(0.55));
+        QPainterPath wire;
+        wire.moveTo(x, 14);
+        wire.quadTo(QPointF(480, 25 + (x - 519) * 0.3), QPointF(432.6, 16 + (x - 519) * 0.25));
+        wire.moveTo(x, 14);
+        wire.quadTo(QPointF(541, 16), QPointF(546, 15 + (x - 519) * 0.1));
+        if (x != 532.0)
+            p.drawPath(wire);
+    }
+    QPainterPath loose;
+    loose.moveTo(532, 14);
+    loose.cubicTo(QPointF(534, 30), QPointF(540, 44), QPointF(546, 52));
+    p.drawPath(loose);
+}
+
 // Weeds, saplings and rubble: the ground the works was left to.
 void undergrowth(Plate &plate)
 {
@@ -525,6 +573,7 @@ QImage drawBanner()
     chimney(plate);
     hall(plate);
     nearWall(plate);
+    pole(plate);
     undergrowth(plate);
 
     QImage image = toneMap(plate.developed(QSize(OutW, H)), QColor(26, 17, 10), QColor(128, 94, 62), QColor(242, 228, 200));

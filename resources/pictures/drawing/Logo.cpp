@@ -44,7 +44,7 @@ QPainterPath letter(QPointF topLeft, double height)
 QPainterPath mark(QPointF topLeft, double height)
 {
     QPainterPath path = letter(topLeft, height);
-    const double r = 0.215 * height;
+    const double r = 0.25 * height;
     // The star's lower points sit a little above the serifs.
     const QPointF centre(topLeft.x() + 0.45 * height, topLeft.y() - (starTop * height - r));
     path.addPath(star(centre, r));

@@ -21,7 +21,7 @@ inline constexpr double letterWidth = 0.90;
 // The letter with its star above; `topLeft` is the letter's corner. The star
 // reaches up to starTop * height above it.
 QPainterPath mark(QPointF topLeft, double height);
-inline constexpr double starTop = 0.46;
+inline constexpr double starTop = 0.52;
 
 // The word on a baseline, cap height `height`, letters `tracking` * height apart.
 // Returns the path; its width is wordWidth(height, tracking).

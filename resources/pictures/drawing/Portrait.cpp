@@ -7,8 +7,11 @@
 // the lit half of the face still read at that size.
 
 #include "Canvas.h"
+#include "Logo.h"
 #include "Noise.h"
 #include "Pictures.h"
+
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -106,17 +109,41 @@ Rgb faceColour(double x, double y, double occlusion)
     c = c + Rgb{0.55, 0.30, 0.22} * (0.55 * spec);
     // Shadow side keeps a trace of bounced red, deeper in the sockets.
     c = c + Rgb{0.05, 0.005, 0.0} * (clamp01(h) * (1 - key));
-    // Eyes: wet glints in the sockets, the shadowed one barely there.
+    // Eyes: dark lids and irises in the sockets, a small wet glint, the
+    // shadowed one barely there.
     for (double side : {-1.0, 1.0}) {
-        const double g = gauss((fx - side * 0.35 + 0.02) / 0.045, (fy + 0.10) / 0.028);
-        const double dark = gauss((fx - side * 0.36) / 0.14, (fy + 0.11) / 0.06);
-        c = c * (1.0 - 0.6 * dark);
-        const double bright = side < 0 ? 1.0 : 0.22;
-        c = c + Rgb{1.0, 0.55, 0.42} * (g * bright * (0.3 + 0.7 * occlusion));
+        const double ex = side * 0.35 - 0.01;
+        const double socket = gauss((fx - ex) / 0.15, (fy + 0.11) / 0.07);
+        const double white = gauss((fx - ex) / 0.10, (fy + 0.105) / 0.026);
+        const double iris = gauss((fx - ex + 0.015) / 0.034, (fy + 0.105) / 0.030);
+        const double glint = gauss((fx - ex + 0.03) / 0.014, (fy + 0.118) / 0.012);
+        const double lit = side < 0 ? occlusion : 0.18 * occlusion;
+        c = c * (1.0 - 0.55 * socket);
+        c = c + Rgb{0.30, 0.12, 0.09} * (white * lit * 0.6);
+        c = c * (1.0 - 0.85 * iris);
+        c = c + Rgb{1.0, 0.72, 0.60} * (glint * (side < 0 ? 0.9 : 0.35) * (0.25 + 0.75 * occlusion));
+        // Brows: a band of hair above each eye, heavier towards the nose.
+        const double bx = fx - side * 0.35;
+        const double brow = gauss(bx / 0.17, (fy + 0.255 + 0.25 * bx * bx - 0.04 * side * bx) / 0.032);
+        const double hairs = 0.6 + 0.4 * noise.value(x * 1.6, y * 0.5);
+        c = c * (1.0 - 0.7 * brow * hairs);
     }
-    // Stubble and the edge of a beard along the jaw.
-    const double jaw = smoothstep(0.45, 0.95, fy + 0.25 * std::abs(fx));
-    c = c * (1.0 - 0.35 * jaw * (0.6 + 0.4 * noise.hash(static_cast<int>(x * 3), static_cast<int>(y * 3))));
+    // Nostrils and the shadow under the nose.
+    for (double side : {-1.0, 1.0})
+        c = c * (1.0 - 0.7 * gauss((fx - side * 0.085) / 0.035, (fy - 0.335) / 0.018));
+    // A short beard: on the lip, round the mouth and over the chin and jaw.
+    const double lipsClear = gauss(fx / 0.20, (fy - 0.56) / 0.035);
+    const double beard = clamp01(smoothstep(0.38, 0.46, fy) * smoothstep(0.45, 0.15, std::abs(fx) - 0.35 * (fy - 0.4))
+                                 + smoothstep(0.55, 0.9, fy + 0.30 * std::abs(fx)))
+                       * (1.0 - 0.85 * lipsClear);
+    const double strands = 0.5 + 0.5 * noise.value(x * 1.2 + 0.4 * y * 0.1, y * 0.35);
+    c = c * (1.0 - 0.62 * beard * strands);
+    // A few dark locks from under the cowl, over the brow.
+    const double lockEdge = -0.62 + 0.10 * noise.fbm(x / 9.0, 1.5, 3) + 0.12 * std::sin(fx * 2.2 + 0.5);
+    const double locks = smoothstep(lockEdge + 0.06, lockEdge - 0.06, fy) * (0.55 + 0.45 * noise.value(x * 0.3, y * 0.06));
+    c = c * (1.0 - 0.8 * clamp01(locks));
+    // Fine skin texture.
+    c = c * (0.94 + 0.06 * noise.hash(static_cast<int>(x * 2), static_cast<int>(y * 2)));
     return c;
 }
 
@@ -182,6 +209,56 @@ Rgb hoodColour(double x, double y)
     return col + Rgb{0.30, 0.05, 0.03} * back;
 }
 
+// ---- the medallion -------------------------------------------------------------
+
+// A worn bronze disc on a chain at the throat, the star of the team's mark on it.
+constexpr double MedX = 150, MedY = 376, MedR = 12.5;
+
+const QPainterPath &medallionStar()
+{
+    static const QPainterPath star = Logo::star(QPointF(MedX, MedY + 0.6), MedR * 0.68);
+    return star;
+}
+
+Rgb medallion(double x, double y, Rgb under)
+{
+    const double dx = x - MedX, dy = y - MedY;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // The chain: two sagging runs of links up into the dark of the cowl.
+    for (double side : {-1.0, 1.0}) {
+        const double t = (side * dx - MedR * 0.6) / 46.0;
+        if (t > 0 && t < 1) {
+            const double cy = MedY - 8 - t * 70 + 18 * t * (1 - t);
+            const double link = 0.5 + 0.5 * std::cos((t * 46.0) * 1.3);
+            if (std::abs(y - cy) < 1.3 + 0.5 * link) {
+                const double lit = (side < 0 ? 0.5 : 0.12) * (1 - t) * link;
+                under = mix(under, Rgb{0.75, 0.32, 0.16}, lit);
+            }
+        }
+    }
+    if (d > MedR + 0.8)
+        return under;
+    const double edge = 1.0 - smoothstep(MedR - 0.6, MedR + 0.6, d);
+    // A shallow dome, rim raised; the star stands proud of the field.
+    const bool star = medallionStar().contains(QPointF(x, y));
+    double nx = dx / MedR * 0.45, ny = dy / MedR * 0.45;
+    if (d > MedR - 2.2) {
+        nx = dx / d * 0.8;
+        ny = dy / d * 0.8;
+    }
+    if (star) {
+        nx *= 0.3;
+        ny *= 0.3;
+    }
+    const double nz = std::sqrt(std::max(0.05, 1 - nx * nx - ny * ny));
+    const double lit = diffuse(nx, ny, nz);
+    const double spec = std::pow(lit, 12);
+    const double worn = 0.85 + 0.15 * noise.value(x * 0.8, y * 0.8);
+    Rgb metal = mix(Rgb{0.05, 0.01, 0.0}, Rgb{0.60, 0.22, 0.10}, lit * worn * (star ? 1.15 : 0.8));
+    metal = metal + Rgb{0.6, 0.38, 0.25} * (spec * 0.8);
+    return mix(under, metal, edge);
+}
+
 // ---- the room ------------------------------------------------------------------
 
 Rgb background(double x, double y)
@@ -208,7 +285,7 @@ Rgb pixel(double x, double y)
                 // The brim shades the brow and the far cheek.
                 const double brim = smoothstep(-0.02, -0.30, od);
                 const double rightShade = 1.0 - smoothstep(-0.35, -0.02, od) * smoothstep(150, 200, x);
-                const double brow = smoothstep(150, 172, y);
+                const double brow = smoothstep(146, 182, y);
                 inside = faceColour(x, y, brim * brow * std::max(0.0, rightShade));
             }
             const double edge = smoothstep(-0.03, 0.0, od);
@@ -216,8 +293,7 @@ Rgb pixel(double x, double y)
         }
         c = mix(c, h, hood);
     }
-    // Deep shadow across the lower chest: the lamp is high.
-    return c;
+    return medallion(x, y, c);
 }
 
 } // namespace
