@@ -305,6 +305,19 @@ void monitorLarge(QPainter &p, int n)
     p.drawEllipse(c, r + std::max(1.0, 2.5 * s), r + std::max(1.0, 2.5 * s));
     p.restore();
     drawGlobe(p, c, r, detail, ow);
+    // Where it tore through the cabinet's top edge, the bezel is bent up in splinters.
+    if (n >= 48) {
+        const double dy = c.y() - cab.top();
+        const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        p.setPen(QPen(Outline, std::max(0.6, 0.9 * s)));
+        p.setBrush(BezelLight);
+        for (double side : {-1.0, 1.0}) {
+            const double x = c.x() + side * half;
+            const double k = 5.5 * s;
+            p.drawPolygon(QPolygonF({QPointF(x - side * 0.5 * k, cab.top() + 0.6 * k), QPointF(x + side * 1.4 * k, cab.top() + 0.2 * k),
+                                     QPointF(x + side * 0.9 * k, cab.top() - 1.3 * k)}));
+        }
+    }
 }
 
 } // namespace
