@@ -385,8 +385,6 @@ void sheds(Plate &plate)
         // Corrugated sheeting: fine vertical ribs, sagging.
         l += 0.06 * std::sin(x * 2.6 + 0.3 * std::sin(y * 0.2));
         l += grime(x, y, 66) * 1.2;
-        if (y < 70 + (x - 452) * 0.0)
-            l -= 0.0;
         return l;
     });
     QPainter p;
@@ -546,10 +544,6 @@ void logo(QImage &image)
     const QPointF letterAt(15, 37);
     QPainterPath mark = Logo::mark(letterAt, height);
     QPainterPath word = Logo::wordPath(QPointF(letterAt.x() + Logo::letterWidth * height + 6, letterAt.y() + height), 15.5, 0.24);
-    // A hairline under the word, as long as the word, ties the two together.
-    QPainterPath rule;
-    rule.addRect(QRectF(letterAt.x() + Logo::letterWidth * height + 6, letterAt.y() + height + 4.5,
-                        Logo::wordWidth(15.5, 0.24), 1.0));
     QPainterPath all = mark;
     all.addPath(word);
     dropShadow(image, all, squeeze, 5.0, QPointF(1.0, 1.5), 0.75);
@@ -558,7 +552,6 @@ void logo(QImage &image)
     p.setTransform(squeeze);
     p.fillPath(mark, QColor(255, 253, 247));
     p.fillPath(word, QColor(255, 253, 247));
-    Q_UNUSED(rule);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 
 class Noise;
 
@@ -36,9 +38,6 @@ void addVignette(QImage &image, double strength, double roundness = 1.0);
 void saveJpeg(const QImage &image, const QString &path, int quality = 90);
 void savePng(const QImage &image, const QString &path);
 
-#include <QPainterPath>
-
-#include <functional>
 
 // A grey picture drawn finer than it is delivered: shapes are given in delivery
 // pixels, the plate holds `scale` x `scale` samples for each, and downsampling

@@ -138,12 +138,4 @@ QPainterPath wordPath(QPointF baselineLeft, double height, double tracking)
     return out;
 }
 
-double wordWidth(double height, double tracking)
-{
-    double x = 0;
-    for (QChar c : word)
-        x += glyphWidth(c) + tracking;
-    return (x - tracking) * height;
-}
-
 } // namespace Logo

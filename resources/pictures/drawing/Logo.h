@@ -24,8 +24,6 @@ QPainterPath mark(QPointF topLeft, double height);
 inline constexpr double starTop = 0.52;
 
 // The word on a baseline, cap height `height`, letters `tracking` * height apart.
-// Returns the path; its width is wordWidth(height, tracking).
 QPainterPath wordPath(QPointF baselineLeft, double height, double tracking = 0.22);
-double wordWidth(double height, double tracking = 0.22);
 
 } // namespace Logo
