@@ -1,0 +1,300 @@
+#include "QuestcRun.h"
+#include "QuestSource.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+// questc check, run in-process from the fixtures folder so that diagnostics
+// carry the short file names written below.
+class TestQuestcCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void brokenQuestIsReportedAtItsPlace_data();
+    void brokenQuestIsReportedAtItsPlace();
+    void soundQuestHasNothingToReport_data();
+    void soundQuestHasNothingToReport();
+    void sourceFormIsRecognised_data();
+    void sourceFormIsRecognised();
+    void severalFilesShareOneSummary();
+    void unreadableFileIsAnError();
+    void badUsageExitsWithTwo_data();
+    void badUsageExitsWithTwo();
+    void helpIsGivenForTheToolAndEachCommand_data();
+    void helpIsGivenForTheToolAndEachCommand();
+};
+
+void TestQuestcCheck::initTestCase()
+{
+    const QString data = QFINDTESTDATA("data");
+    QVERIFY(!data.isEmpty());
+    QVERIFY(QDir::setCurrent(data));
+}
+
+void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("diagnostics");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::addRow("a mismatched closing tag is reported where reading stopped, with the line read")
+        << u"malformed-tag.xml"_qs
+        << QStringList{u"malformed-tag.xml:5:14: error: Opening and ending tag mismatch."_qs,
+                       u"malformed-tag.xml:5:1: note: read this far: \t\t</questoin>"_qs}
+        << 1;
+    QTest::addRow("an element left open at the end of the text is named")
+        << u"unclosed-root.xml"_qs
+        << QStringList{u"unclosed-root.xml:19:1: error: The following tags were not closed: quests."_qs}
+        << 1;
+    QTest::addRow("a root without quest elements has no entries")
+        << u"no-entries.xml"_qs
+        << QStringList{u"no-entries.xml:1:1: error: the quest has no entries: no \"quest\" element below the root"_qs}
+        << 1;
+    QTest::addRow("an entry without a question element")
+        << u"missing-question.xml"_qs
+        << QStringList{u"missing-question.xml:2:2: error: entry 1 has no \"question\" element"_qs}
+        << 1;
+    QTest::addRow("a missing answers element is an error, but only a warning in the last entry")
+        << u"missing-answers.xml"_qs
+        << QStringList{u"missing-answers.xml:2:2: error: entry 1 has no \"answers\" element"_qs,
+                       u"missing-answers.xml:7:2: warning: entry 2 has no \"answers\" element"_qs}
+        << 1;
+    QTest::addRow("an answer without a value attribute")
+        << u"answer-without-value.xml"_qs
+        << QStringList{u"answer-without-value.xml:8:4: error: answer 2 of entry 1 has no \"value\" attribute"_qs}
+        << 1;
+    QTest::addRow("an empty message, written open or as an empty element")
+        << u"empty-message.xml"_qs
+        << QStringList{u"empty-message.xml:3:3: error: entry 1 has an empty message"_qs,
+                       u"empty-message.xml:10:3: error: entry 2 has an empty message"_qs}
+        << 1;
+    QTest::addRow("characters outside Windows-1251, a surrogate pair taking two columns")
+        << u"not-in-windows-1251.xml"_qs
+        << QStringList{u"not-in-windows-1251.xml:4:28: error: character U+00E9 \"é\" has no Windows-1251 form"_qs,
+                       u"not-in-windows-1251.xml:8:21: error: character U+1F375 \"🍵\" has no Windows-1251 form"_qs,
+                       u"not-in-windows-1251.xml:9:22: error: character U+00E9 \"é\" has no Windows-1251 form"_qs}
+        << 1;
+    QTest::addRow("answers equal after trimming and lower-casing warn, pointing at the first")
+        << u"duplicate-answer.xml"_qs
+        << QStringList{u"duplicate-answer.xml:9:4: warning: answer \" ветер \" of entry 1 is listed twice"_qs,
+                       u"duplicate-answer.xml:7:4: note: first listed here as \"Ветер\""_qs,
+                       u"duplicate-answer.xml:10:4: warning: answer \"ВЕТЕР\" of entry 1 is listed twice"_qs,
+                       u"duplicate-answer.xml:7:4: note: first listed here as \"Ветер\""_qs}
+        << 0;
+    QTest::addRow("answers beside a wildcard in any letter case make no difference")
+        << u"answers-beside-wildcard.xml"_qs
+        << QStringList{u"answers-beside-wildcard.xml:7:4: note: answer \"да\" makes no difference: entry 1 accepts any answer"_qs,
+                       u"answers-beside-wildcard.xml:9:4: note: answer \"нет\" makes no difference: entry 1 accepts any answer"_qs}
+        << 0;
+    QTest::addRow("answers of the last entry other than a single wildcard are never examined")
+        << u"last-entry-answers.xml"_qs
+        << QStringList{u"last-entry-answers.xml:15:3: note: the answers of the last entry are never examined: the quest ends with its message"_qs}
+        << 0;
+    QTest::addRow("an empty answers list traps the player, and a misspelt answer does not count")
+        << u"trap.xml"_qs
+        << QStringList{u"trap.xml:6:3: error: entry 1 accepts no answer, so the player can never leave it"_qs,
+                       u"trap.xml:12:3: error: entry 2 accepts no answer, so the player can never leave it"_qs,
+                       u"trap.xml:13:4: warning: element \"anwser\" in the answers of entry 2 is not an \"answer\" and is ignored"_qs}
+        << 1;
+    QTest::addRow("a second question or answers element is never used")
+        << u"second-question.xml"_qs
+        << QStringList{u"second-question.xml:6:3: warning: entry 1 has a second \"question\" element, which is never shown"_qs,
+                       u"second-question.xml:12:3: warning: entry 1 has a second \"answers\" element, which is never examined"_qs}
+        << 0;
+    QTest::addRow("an answer of blanks only matches nothing a player would type")
+        << u"empty-answer.xml"_qs
+        << QStringList{u"empty-answer.xml:8:4: warning: answer 2 of entry 1 is empty; only an input of blanks matches it"_qs}
+        << 0;
+    QTest::addRow("the resource form is checked in its decoded document")
+        << u"missing-question.b64"_qs
+        << QStringList{u"missing-question.b64:2:2: error: entry 1 has no \"question\" element"_qs}
+        << 1;
+    QTest::addRow("a binary file is not a quest")
+        << u"not-a-quest.bin"_qs
+        << QStringList{u"not-a-quest.bin:1:2: error: Start tag expected."_qs,
+                       u"not-a-quest.bin:1:1: note: read this far: ‰"_qs}
+        << 1;
+}
+
+void TestQuestcCheck::brokenQuestIsReportedAtItsPlace()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, diagnostics);
+    QFETCH(int, exitCode);
+
+    const TQuestcRun run = runQuestcInProcess({u"check"_qs, file});
+    QStringList lines = run.outLines();
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(lines.first().startsWith(file + u": read as "_qs), qPrintable(lines.first()));
+    lines.removeFirst();
+    const QString summary = lines.takeLast();
+    QCOMPARE(lines, diagnostics);
+
+    qsizetype counts[3] = {0, 0, 0};
+    for (const QString &line : diagnostics) {
+        counts[0] += line.contains(u": error: ");
+        counts[1] += line.contains(u": warning: ");
+        counts[2] += line.contains(u": note: ");
+    }
+    const auto plural = [](qsizetype n, const char *word) {
+        return QString::number(n) + u' ' + QLatin1StringView(word) + (n == 1 ? u""_qs : u"s"_qs);
+    };
+    QCOMPARE(summary, u"checked 1 file: %1, %2, %3"_qs.arg(plural(counts[0], "error"),
+                                                           plural(counts[1], "warning"),
+                                                           plural(counts[2], "note")));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestQuestcCheck::soundQuestHasNothingToReport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("form");
+
+    QTest::addRow("UTF-8 with CR LF line ends") << u"sound.xml"_qs << u"UTF-8 XML"_qs;
+    QTest::addRow("UTF-8 with a byte-order mark") << u"sound-with-bom.xml"_qs << u"UTF-8 XML"_qs;
+    QTest::addRow("UTF-8 with an XML declaration") << u"sound-with-declaration.xml"_qs << u"UTF-8 XML"_qs;
+    QTest::addRow("Windows-1251") << u"sound-windows-1251.xml"_qs << u"Windows-1251 XML"_qs;
+    QTest::addRow("the Base64 resource form")
+        << u"sound.b64"_qs << u"the Base64 resource form (positions are in the decoded document)"_qs;
+}
+
+void TestQuestcCheck::soundQuestHasNothingToReport()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, form);
+
+    const TQuestcRun run = runQuestcInProcess({u"check"_qs, file});
+    QCOMPARE(run.outLines(), (QStringList{file + u": read as "_qs + form,
+                                          u"checked 1 file: 0 errors, 0 warnings, 0 notes"_qs}));
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestQuestcCheck::sourceFormIsRecognised_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("text");
+
+    const QString xml = u"<quests><quest><question>Путь</question></quest></quests>"_qs;
+    QTest::addRow("UTF-8 Cyrillic") << xml.toUtf8() << int(TSourceForm::Utf8Xml) << xml;
+    QTest::addRow("a UTF-8 byte-order mark is dropped")
+        << QByteArray("\xEF\xBB\xBF") + xml.toUtf8() << int(TSourceForm::Utf8Xml) << xml;
+    QTest::addRow("plain ASCII markup reads as UTF-8")
+        << QByteArray("<quests/>") << int(TSourceForm::Utf8Xml) << u"<quests/>"_qs;
+    // "Путь" in Windows-1251 is not valid UTF-8.
+    QTest::addRow("bytes that are not UTF-8 are Windows-1251")
+        << QByteArray("<q>\xCF\xF3\xF2\xFC</q>") << int(TSourceForm::Windows1251Xml) << u"<q>Путь</q>"_qs;
+    QTest::addRow("Base64 lines decode from Windows-1251")
+        << QByteArray("PHE+z/Py/Dwv\r\ncT4=") << int(TSourceForm::Base64Resource) << u"<q>Путь</q>"_qs;
+    QTest::addRow("Base64 with blanks and a final line end")
+        << QByteArray(" PHE+z/Py/Dwv cT4= \n") << int(TSourceForm::Base64Resource) << u"<q>Путь</q>"_qs;
+    QTest::addRow("white space alone is no Base64")
+        << QByteArray(" \r\n") << int(TSourceForm::Utf8Xml) << u" \r\n"_qs;
+    QTest::addRow("an empty file reads as empty UTF-8") << QByteArray() << int(TSourceForm::Utf8Xml) << QString();
+}
+
+void TestQuestcCheck::sourceFormIsRecognised()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, form);
+    QFETCH(QString, text);
+
+    const TQuestSource source = readQuestSource(bytes);
+    QCOMPARE(int(source.form), form);
+    QCOMPARE(source.text, text);
+}
+
+void TestQuestcCheck::severalFilesShareOneSummary()
+{
+    const TQuestcRun run = runQuestcInProcess({u"check"_qs, u"sound.xml"_qs, u"trap.xml"_qs, u"empty-answer.xml"_qs});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.count(u"sound.xml: read as UTF-8 XML"_qs), 1);
+    QCOMPARE(lines.count(u"trap.xml: read as UTF-8 XML"_qs), 1);
+    QCOMPARE(lines.count(u"empty-answer.xml: read as UTF-8 XML"_qs), 1);
+    QCOMPARE(lines.last(), u"checked 3 files: 2 errors, 2 warnings, 0 notes"_qs);
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestQuestcCheck::unreadableFileIsAnError()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString missing = folder.filePath(u"missing.xml"_qs);
+
+    const TQuestcRun run = runQuestcInProcess({u"check"_qs, missing, u"sound.xml"_qs});
+    QCOMPARE(run.errLines(), QStringList{u"questc: cannot read %1: No such file or directory"_qs.arg(missing)});
+    QCOMPARE(run.outLines().last(), u"checked 2 files: 1 error, 0 warnings, 0 notes"_qs);
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestQuestcCheck::badUsageExitsWithTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("no command") << QStringList{} << u"questc: no command given"_qs;
+    QTest::addRow("an unknown command") << QStringList{u"compile"_qs} << u"questc: unknown command 'compile'"_qs;
+    QTest::addRow("help for an unknown command")
+        << QStringList{u"help"_qs, u"compile"_qs} << u"questc: unknown command 'compile'"_qs;
+    QTest::addRow("check without a file") << QStringList{u"check"_qs} << u"questc: check: no quest file given"_qs;
+    QTest::addRow("check with an unknown option")
+        << QStringList{u"check"_qs, u"--strict"_qs, u"sound.xml"_qs} << u"questc: check: unknown option '--strict'"_qs;
+    QTest::addRow("encode without a file") << QStringList{u"encode"_qs} << u"questc: encode: no quest file given"_qs;
+    QTest::addRow("encode with two files")
+        << QStringList{u"encode"_qs, u"sound.xml"_qs, u"trap.xml"_qs} << u"questc: encode: one quest file at a time"_qs;
+    QTest::addRow("encode with -o and no name")
+        << QStringList{u"encode"_qs, u"sound.xml"_qs, u"-o"_qs} << u"questc: encode: -o needs a file name"_qs;
+    QTest::addRow("encode with two outputs")
+        << QStringList{u"encode"_qs, u"sound.xml"_qs, u"-o"_qs, u"a"_qs, u"--output=b"_qs}
+        << u"questc: encode: more than one output file"_qs;
+    QTest::addRow("play without a file") << QStringList{u"play"_qs} << u"questc: play: no quest file given"_qs;
+    QTest::addRow("play with two files")
+        << QStringList{u"play"_qs, u"sound.xml"_qs, u"trap.xml"_qs} << u"questc: play: one quest file at a time"_qs;
+}
+
+void TestQuestcCheck::badUsageExitsWithTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const TQuestcRun run = runQuestcInProcess(arguments);
+    QCOMPARE(run.errLines(), (QStringList{message, u"Try 'questc --help'."_qs}));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.exitCode, 2);
+}
+
+void TestQuestcCheck::helpIsGivenForTheToolAndEachCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+
+    const QString tool = u"Usage: questc COMMAND [OPTIONS] FILE..."_qs;
+    QTest::addRow("--help") << QStringList{u"--help"_qs} << tool;
+    QTest::addRow("-h") << QStringList{u"-h"_qs} << tool;
+    QTest::addRow("help") << QStringList{u"help"_qs} << tool;
+    QTest::addRow("check --help") << QStringList{u"check"_qs, u"--help"_qs} << u"Usage: questc check FILE..."_qs;
+    QTest::addRow("help check") << QStringList{u"help"_qs, u"check"_qs} << u"Usage: questc check FILE..."_qs;
+    QTest::addRow("encode --help, before anything is encoded")
+        << QStringList{u"encode"_qs, u"sound.xml"_qs, u"--help"_qs} << u"Usage: questc encode FILE [-o OUT]"_qs;
+    QTest::addRow("play -h") << QStringList{u"play"_qs, u"-h"_qs} << u"Usage: questc play FILE"_qs;
+}
+
+void TestQuestcCheck::helpIsGivenForTheToolAndEachCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+
+    const TQuestcRun run = runQuestcInProcess(arguments);
+    QCOMPARE(run.outLines().value(0), usage);
+    QVERIFY(run.outLines().size() > 3);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(TestQuestcCheck)
+#include "tst_questccheck.moc"

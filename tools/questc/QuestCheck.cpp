@@ -1,0 +1,238 @@
+#include "QuestCheck.h"
+
+#include "CodePage.h"
+#include "QuestReader.h"
+#include "TextUtil.h"
+#include "XmlDocument.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+TDiagnostic at(TSeverity severity, qint64 line, qint64 column, const QString &text)
+{
+    return {severity, static_cast<int>(line), static_cast<int>(column), text, {}};
+}
+
+TDiagnostic at(TSeverity severity, const TXmlNode &node, const QString &text)
+{
+    return at(severity, node.line(), node.column(), text);
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// Characters that would turn into "?" in the resource. Positions count
+// UTF-16 code units as the loader's do, so both kinds of finding agree.
+void checkCodePage(const QString &text, QList<TDiagnostic> &diagnostics)
+{
+    const TCodePage codePage(kResourceCodePage);
+    qint64 line = 1;
+    qint64 column = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n'))) {
+            ++line;
+            column = 1;
+            continue;
+        }
+        if (c.unicode() < 128) {
+            ++column;
+            continue;
+        }
+        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size()
+                                        && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QStringView character = QStringView(text).sliced(i, width);
+        if (!codePage.canEncode(character)) {
+            const char32_t code = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                             : c.unicode();
+            const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
+            diagnostics << at(TSeverity::Error, line, column,
+                              QStringLiteral("character U+%1 %2 has no Windows-1251 form")
+                                  .arg(hex.rightJustified(4, u'0'), quoted(character.toString())));
+        }
+        column += width;
+        i += width - 1;
+    }
+}
+
+void checkAnswers(const TXmlNode &answers, qint32 entry, QList<TDiagnostic> &diagnostics)
+{
+    const QLocale locale;
+    const TXmlNodeList children = answers.childNodes();
+    for (qint32 i = 0; i < children.length(); ++i) {
+        const TXmlNode child = children.item(i);
+        if (child.nodeType() == TXmlNodeType::Element && child.nodeName() != u"answer") {
+            diagnostics << at(TSeverity::Warning, child,
+                              QStringLiteral("element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
+                                  .arg(quoted(child.nodeName()))
+                                  .arg(entry));
+        }
+    }
+
+    const TXmlNodeList list = answers.selectNodes(u"answer");
+    if (list.length() == 0) {
+        diagnostics << at(TSeverity::Error, answers,
+                          QStringLiteral("entry %1 accepts no answer, so the player can never leave it")
+                              .arg(entry));
+        return;
+    }
+
+    struct TValue
+    {
+        TXmlNode node;
+        QString written;
+        QString compared;
+    };
+    QList<TValue> values;
+    for (qint32 i = 0; i < list.length(); ++i) {
+        const TXmlNode answer = list.item(i);
+        const TXmlNode value = answer.attributes().getNamedItem(u"value");
+        if (value.isNull()) {
+            diagnostics << at(TSeverity::Error, answer,
+                              QStringLiteral("answer %1 of entry %2 has no \"value\" attribute")
+                                  .arg(i + 1)
+                                  .arg(entry));
+            continue;
+        }
+        const QString compared = locale.toLower(trimText(value.text()));
+        if (compared.isEmpty()) {
+            diagnostics << at(TSeverity::Warning, answer,
+                              QStringLiteral("answer %1 of entry %2 is empty; only an input of blanks matches it")
+                                  .arg(i + 1)
+                                  .arg(entry));
+        }
+        values.append({answer, value.text(), compared});
+    }
+
+    const bool wildcard = std::any_of(values.cbegin(), values.cend(),
+                                      [](const TValue &v) { return v.compared == u"$any"; });
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const TValue &value = values.at(i);
+        const auto first = std::find_if(values.cbegin(), values.cbegin() + i, [&value](const TValue &v) {
+            return v.compared == value.compared;
+        });
+        if (first != values.cbegin() + i) {
+            TDiagnostic twice = at(TSeverity::Warning, value.node,
+                                   QStringLiteral("answer %1 of entry %2 is listed twice")
+                                       .arg(quoted(value.written))
+                                       .arg(entry));
+            twice.related << at(TSeverity::Note, first->node,
+                                QStringLiteral("first listed here as %1").arg(quoted(first->written)));
+            diagnostics << twice;
+        } else if (wildcard && value.compared != u"$any") {
+            diagnostics << at(TSeverity::Note, value.node,
+                              QStringLiteral("answer %1 makes no difference: entry %2 accepts any answer")
+                                  .arg(quoted(value.written))
+                                  .arg(entry));
+        }
+    }
+}
+
+// The last entry only shows its message; its answers are never examined,
+// which a single "$ANY" says plainly.
+void checkLastAnswers(const TXmlNode &answers, QList<TDiagnostic> &diagnostics)
+{
+    const TXmlNodeList list = answers.selectNodes(u"answer");
+    if (list.length() == 0)
+        return;
+    if (list.length() == 1) {
+        const TXmlNode value = list.item(0).attributes().getNamedItem(u"value");
+        if (!value.isNull() && QLocale().toLower(trimText(value.text())) == u"$any")
+            return;
+    }
+    diagnostics << at(TSeverity::Note, answers,
+                      QStringLiteral("the answers of the last entry are never examined: the quest ends with its message"));
+}
+
+void checkStructure(const TXmlDocument &document, QList<TDiagnostic> &diagnostics)
+{
+    const TXmlNodeList entries = document.getElementsByTagName(u"quest");
+    if (entries.length() == 0) {
+        diagnostics << at(TSeverity::Error, document.documentElement(),
+                          QStringLiteral("the quest has no entries: no \"quest\" element below the root"));
+        return;
+    }
+
+    for (qint32 i = 0; i < entries.length(); ++i) {
+        const TXmlNode entry = entries.item(i);
+        const qint32 number = i + 1;
+        const bool last = i == entries.length() - 1;
+
+        const TXmlNodeList questions = entry.selectNodes(u"question");
+        if (questions.length() == 0) {
+            diagnostics << at(TSeverity::Error, entry,
+                              QStringLiteral("entry %1 has no \"question\" element").arg(number));
+        } else {
+            if (trimText(questions.item(0).text()).isEmpty()) {
+                diagnostics << at(TSeverity::Error, questions.item(0),
+                                  QStringLiteral("entry %1 has an empty message").arg(number));
+            }
+            if (questions.length() > 1) {
+                diagnostics << at(TSeverity::Warning, questions.item(1),
+                                  QStringLiteral("entry %1 has a second \"question\" element, which is never shown")
+                                      .arg(number));
+            }
+        }
+
+        const TXmlNodeList answerLists = entry.selectNodes(u"answers");
+        if (answerLists.length() == 0) {
+            diagnostics << at(last ? TSeverity::Warning : TSeverity::Error, entry,
+                              QStringLiteral("entry %1 has no \"answers\" element").arg(number));
+            continue;
+        }
+        if (answerLists.length() > 1) {
+            diagnostics << at(TSeverity::Warning, answerLists.item(1),
+                              QStringLiteral("entry %1 has a second \"answers\" element, which is never examined")
+                                  .arg(number));
+        }
+        if (last)
+            checkLastAnswers(answerLists.item(0), diagnostics);
+        else
+            checkAnswers(answerLists.item(0), number, diagnostics);
+    }
+}
+
+} // namespace
+
+QList<TDiagnostic> checkQuestText(const QString &documentText)
+{
+    QList<TDiagnostic> diagnostics;
+    checkCodePage(documentText, diagnostics);
+
+    TXmlDocument document;
+    if (LoadQuestDocument(document, documentText)) {
+        checkStructure(document, diagnostics);
+    } else {
+        const TXmlParseError &error = document.parseError();
+        TDiagnostic failure = at(TSeverity::Error, error.line, error.linePos, error.reason);
+        if (!error.excerpt.isEmpty()) {
+            failure.related << at(TSeverity::Note, error.line, 1,
+                                  QStringLiteral("read this far: ") + error.excerpt);
+        }
+        diagnostics << failure;
+    }
+
+    std::stable_sort(diagnostics.begin(), diagnostics.end(), [](const TDiagnostic &a, const TDiagnostic &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return diagnostics;
+}
+
+QString formatDiagnostic(const QString &fileName, const TDiagnostic &diagnostic)
+{
+    const char *severity = "error";
+    if (diagnostic.severity == TSeverity::Warning)
+        severity = "warning";
+    else if (diagnostic.severity == TSeverity::Note)
+        severity = "note";
+    return QStringLiteral("%1:%2:%3: %4: %5")
+        .arg(fileName)
+        .arg(diagnostic.line)
+        .arg(diagnostic.column)
+        .arg(QLatin1StringView(severity), diagnostic.text);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What a run of questc talks to. main() wires the terminal; tests wire buffers.
+struct TQuestcIo
+{
+    // One line of standard input without its line end, or nothing at its end.
+    std::function<std::optional<QString>()> readLine;
+    QIODevice *out = nullptr;
+    QIODevice *err = nullptr;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QLocale locale = QLocale::system();
+};
+
+enum TQuestcExit : int { qeOk = 0, qeProblems = 1, qeUsage = 2 };
+
+// Runs questc with its arguments (without the program name) and returns the exit code.
+int runQuestc(const QStringList &arguments, const TQuestcIo &io);
