@@ -36,7 +36,7 @@ private slots:
     void everyNonAsciiCharacterIsACyrillicLetter();
 
 private:
-    void requireOwnQuest();
+    static bool ownQuest();
 
     struct TEntry
     {
@@ -74,11 +74,11 @@ void TestQuestFile::initTestCase()
     }
 }
 
-void TestQuestFile::requireOwnQuest()
+// The shape facts belong to the repository's quest, not to one built in with OSRIC_QUEST.
+bool TestQuestFile::ownQuest()
 {
-    if (QFileInfo(QStringLiteral(OSRIC_QUEST_SOURCE)).canonicalFilePath()
-        != QFileInfo(QStringLiteral(OSRIC_OWN_QUEST)).canonicalFilePath())
-        QSKIP("The build carries another quest.");
+    return QFileInfo(QStringLiteral(OSRIC_QUEST_SOURCE)).canonicalFilePath()
+           == QFileInfo(QStringLiteral(OSRIC_OWN_QUEST)).canonicalFilePath();
 }
 
 void TestQuestFile::resourceDecodesToTheSource()
@@ -95,6 +95,7 @@ void TestQuestFile::resourceIsBase64InLinesOf76()
     const QList<QByteArray> lines = FResource.split('\n');
     QVERIFY(lines.size() > 1);
     const QRegularExpression alphabet(u"^[A-Za-z0-9+/]+$"_qs);
+    const QRegularExpression padded(u"^[A-Za-z0-9+/]+={0,2}$"_qs);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QByteArray line = lines.at(i);
         const bool last = i == lines.size() - 1;
@@ -105,7 +106,7 @@ void TestQuestFile::resourceIsBase64InLinesOf76()
         } else {
             QVERIFY(line.size() >= 1 && line.size() <= 76);
         }
-        QVERIFY2(alphabet.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+        QVERIFY2((last ? padded : alphabet).match(QString::fromLatin1(line)).hasMatch(), line.constData());
     }
     // Strict Base64 of the source, with the line ends taken out.
     QByteArray joined = FResource;
@@ -117,14 +118,16 @@ void TestQuestFile::resourceIsBase64InLinesOf76()
 
 void TestQuestFile::documentLeavesNoPad()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     QVERIFY(!FResource.contains('='));
     QCOMPARE(decodeBase64(FResource).size() % 3, 0);
 }
 
 void TestQuestFile::questHasFiveEntriesWithTheirAnswers()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     QList<qsizetype> counts;
     for (const TEntry &entry : FEntries)
         counts << entry.answers.size();
@@ -134,7 +137,8 @@ void TestQuestFile::questHasFiveEntriesWithTheirAnswers()
 
 void TestQuestFile::messagesNameTheSpeakerExceptTheAddress()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     const QRegularExpression latin(u"[A-Za-z]"_qs);
     for (qsizetype i = 0; i < FEntries.size(); ++i) {
         const QString &message = FEntries.at(i).message;
@@ -156,7 +160,8 @@ void TestQuestFile::messagesNameTheSpeakerExceptTheAddress()
 
 void TestQuestFile::answersAreSingleWordsWithOneLatinWord()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     const QRegularExpression cyrillicWord(u"^[А-Яа-яЁё]{2,10}$"_qs);
     const QRegularExpression latinWord(u"^[A-Za-z]{2,10}$"_qs);
     QStringList latin;
@@ -187,7 +192,8 @@ void TestQuestFile::answersAreSingleWordsWithOneLatinWord()
 
 void TestQuestFile::sourceIsLaidOutAsWritten()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     QVERIFY(!FSource.startsWith("\xEF\xBB\xBF"));
     QVERIFY(FSource.endsWith("</quests>"));
     QCOMPARE(FSource.count('\n'), FSource.count("\r\n"));
@@ -237,7 +243,8 @@ void TestQuestFile::sourceIsLaidOutAsWritten()
 
 void TestQuestFile::everyNonAsciiCharacterIsACyrillicLetter()
 {
-    requireOwnQuest();
+    if (!ownQuest())
+        QSKIP("The build carries another quest.");
     const QString text = QString::fromUtf8(FSource);
     for (const QChar c : text) {
         if (c.unicode() < 128)
