@@ -4,6 +4,7 @@
 #include "QuestError.h"
 #include "QuestReader.h"
 #include "QuestSource.h"
+#include "TextUtil.h"
 #include "TranscriptLine.h"
 
 #include <QFile>
@@ -233,19 +234,6 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
     return qeOk;
 }
 
-// Reply lines are trimmed as the window trims them: every character up to
-// blank, at either end.
-QString trimmedReply(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 int runPlay(const QStringList &arguments, const TQuestcIo &io)
 {
     QString input;
@@ -274,7 +262,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
     const auto send = [&addLine](TQuestReader &reader, const QString &text) {
         if ((reader.Index() > 1 || reader.State() == qsAwaitAnswer) && !text.isEmpty())
             addLine(QStringLiteral("Vemo - ") + text);
-        const QString reply = trimmedReply(reader.Process(text));
+        const QString reply = trimText(reader.Process(text));
         if (!reply.isEmpty())
             addLine(reply);
     };
