@@ -49,14 +49,17 @@ struct TReplacement
 
 // Runs all of input through the converter. onInvalid(in, inLeft) is called
 // for every spot iconv rejects (an unmappable or incomplete sequence).
+// expectedSize is exact for a single-byte code page; the buffer grows when
+// a multi-byte one needs more.
 template <typename OnInvalid>
-QByteArray convert(const char *to, const char *from, QByteArrayView input, OnInvalid onInvalid)
+QByteArray convert(const char *to, const char *from, QByteArrayView input, qsizetype expectedSize,
+                   OnInvalid onInvalid)
 {
     const TIconv converter(to, from);
     if (!converter.isValid())
         throwInvalidCodePage();
 
-    QByteArray out(input.size() * 2 + 16, Qt::Uninitialized);
+    QByteArray out(expectedSize + 16, Qt::Uninitialized);
     qsizetype used = 0;
     char *in = const_cast<char *>(input.data());
     size_t inLeft = static_cast<size_t>(input.size());
@@ -122,7 +125,7 @@ QString TCodePage::toUnicode(QByteArrayView bytes) const
     // A byte with no character in the code page becomes U+FFFD; an incomplete
     // sequence at the end becomes one U+FFFD as well.
     const QByteArrayView replacement(reinterpret_cast<const char *>(&kReplacementChar), 2);
-    const QByteArray utf16 = convert(kUtf16, FName.constData(), bytes, [&](const char *, size_t inLeft) {
+    const QByteArray utf16 = convert(kUtf16, FName.constData(), bytes, bytes.size() * 2, [&](const char *, size_t inLeft) {
         return TReplacement{ std::min<size_t>(1, inLeft), replacement };
     });
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
@@ -131,7 +134,7 @@ QString TCodePage::toUnicode(QByteArrayView bytes) const
 QByteArray TCodePage::fromUnicode(QStringView text) const
 {
     const QByteArrayView input(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    return convert(FName.constData(), kUtf16, input, [](const char *in, size_t inLeft) {
+    return convert(FName.constData(), kUtf16, input, text.size(), [](const char *in, size_t inLeft) {
         return TReplacement{ utf16CharBytes(in, inLeft), QByteArrayView("?") };
     });
 }
@@ -140,7 +143,7 @@ bool TCodePage::canEncode(QStringView text) const
 {
     bool lossless = true;
     const QByteArrayView input(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    convert(FName.constData(), kUtf16, input, [&](const char *, size_t inLeft) {
+    convert(FName.constData(), kUtf16, input, text.size(), [&](const char *, size_t inLeft) {
         lossless = false;
         return TReplacement{ inLeft, QByteArrayView() };
     });

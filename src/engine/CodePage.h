@@ -12,6 +12,7 @@ class TCodePage
 public:
     explicit TCodePage(const char *name);
 
+    // A byte the code page has no character for becomes U+FFFD.
     QString toUnicode(QByteArrayView bytes) const;
     // A character the code page lacks becomes its default character, "?".
     QByteArray fromUnicode(QStringView text) const;

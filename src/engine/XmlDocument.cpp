@@ -55,6 +55,52 @@ private:
     std::vector<qsizetype> FStarts;
 };
 
+// Reading stopped at offset stop of text.
+TXmlParseError makeParseError(const QString &reason, QStringView text, const TLineTable &lines, qsizetype stop)
+{
+    const qsizetype lineIndex = lines.lineIndex(stop);
+    const qsizetype lineStart = lines.lineStart(lineIndex);
+    TXmlParseError error;
+    error.reason = reason;
+    error.excerpt = text.sliced(lineStart, stop - lineStart).toString();
+    error.line = lineIndex + 1;
+    error.linePos = stop - lineStart + 1;
+    error.filePos = stop;
+    return error;
+}
+
+const QString kNoDocumentType = QStringLiteral("Document type declarations are not supported.");
+
+// Where a document type declaration starts in the prolog, or -1. The reader
+// would expand parameter entities while it reads the declaration, before it
+// reports it; looking ahead refuses it before anything is expanded.
+qsizetype findDocumentType(QStringView text)
+{
+    static constexpr QStringView kDocType = u"<!DOCTYPE";
+    // The reader passes over a byte-order mark at the start.
+    qsizetype pos = text.startsWith(QChar(QChar::ByteOrderMark)) ? 1 : 0;
+    for (;;) {
+        while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t' || text[pos] == u'\r' || text[pos] == u'\n'))
+            ++pos;
+        const QStringView rest = text.sliced(pos);
+        QStringView closing;
+        qsizetype from = 0;
+        if (rest.startsWith(u"<!--")) {
+            closing = u"-->";
+            from = 4;
+        } else if (rest.startsWith(u"<?")) {
+            closing = u"?>";
+            from = 2;
+        } else {
+            return rest.startsWith(kDocType) ? pos : -1;
+        }
+        const qsizetype close = rest.indexOf(closing, from);
+        if (close < 0)
+            return -1;  // unterminated: the reader reports it
+        pos += close + closing.size();
+    }
+}
+
 } // namespace
 
 // Nodes are stored in document order, so the descendants of a node are the
@@ -294,6 +340,11 @@ bool TXmlDocument::loadXml(const QString &text)
     const TLineTable lines(text);
     std::vector<qint32> open;
 
+    if (const qsizetype docType = findDocumentType(text); docType >= 0) {
+        FParseError = makeParseError(kNoDocumentType, text, lines, docType + 9);  // past "<!DOCTYPE"
+        return false;
+    }
+
     QXmlStreamReader reader(text);
     // Names are taken as written: a prefix is part of the name, not a namespace.
     reader.setNamespaceProcessing(false);
@@ -353,9 +404,8 @@ bool TXmlDocument::loadXml(const QString &text)
             appendData(TXmlNodeType::ProcessingInstruction, reader.processingInstructionData());
             break;
         case QXmlStreamReader::DTD:
-            // Refused at once: the entities a DTD declares are expanded only
-            // when content refers to them, and that content is never read.
-            reader.raiseError(QStringLiteral("Document type declarations are not supported."));
+            // Only if the look-ahead missed it; no content is read after it.
+            reader.raiseError(kNoDocumentType);
             break;
         default:
             break;
@@ -376,16 +426,11 @@ bool TXmlDocument::loadXml(const QString &text)
         names.reserve(static_cast<qsizetype>(open.size()));
         for (const qint32 index : open)
             names.append(tree->names[tree->nodes[index].nameId]);
-        FParseError.reason = QStringLiteral("The following tags were not closed: %1.").arg(names.join(u", "));
+        FParseError = makeParseError(QStringLiteral("The following tags were not closed: %1.").arg(names.join(u", ")),
+                                     text, lines, stop);
     } else {
-        FParseError.reason = reader.errorString();
+        FParseError = makeParseError(reader.errorString(), text, lines, stop);
     }
-    const qsizetype lineIndex = lines.lineIndex(stop);
-    const qsizetype lineStart = lines.lineStart(lineIndex);
-    FParseError.excerpt = text.sliced(lineStart, stop - lineStart);
-    FParseError.line = lineIndex + 1;
-    FParseError.linePos = stop - lineStart + 1;
-    FParseError.filePos = stop;
     return false;
 }
 

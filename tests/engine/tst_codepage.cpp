@@ -126,7 +126,9 @@ void TestCodePage::longTextsConvertWhole()
     QCOMPARE(bytes.size(), 50000 * 9);
     QCOMPARE(codePage.toUnicode(bytes), QString(text).replace(QChar(0x65E5), QLatin1Char('?')));
 
+    // A multi-byte code page needs more bytes than characters.
     const TCodePage utf8("UTF-8");
+    QCOMPARE(utf8.fromUnicode(text), text.toUtf8());
     QCOMPARE(utf8.toUnicode(text.toUtf8()), text);
 }
 

@@ -292,7 +292,7 @@ void TestQuestReader::unparsableScriptRaisesReasonAndExcerpt_data()
         << QStringLiteral("Opening and ending tag mismatch.: \n\t<quest></quests>");
     QTest::addRow("a document type declaration")
         << resourceFor(QStringLiteral("<!DOCTYPE quests>\r\n<quests/>"))
-        << QStringLiteral("Document type declarations are not supported.: \n<!DOCTYPE quests>");
+        << QStringLiteral("Document type declarations are not supported.: \n<!DOCTYPE");
 }
 
 void TestQuestReader::unparsableScriptRaisesReasonAndExcerpt()

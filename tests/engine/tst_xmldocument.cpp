@@ -53,6 +53,7 @@ private slots:
     void failureGivesReasonAndExcerpt();
     void failedLoadLeavesDocumentEmpty();
     void declarationIsAcceptedAndItsEncodingIgnored();
+    void entityBombIsRefusedAtTheDocumentType_data();
     void entityBombIsRefusedAtTheDocumentType();
     void prefixedNamesAreTakenAsWritten();
     void listIndexOutsideRaises_data();
@@ -253,9 +254,16 @@ void TestXmlDocument::failureGivesReasonAndExcerpt_data()
     QTest::addRow("a second root element is extra content")
         << QStringLiteral("<a/><b/>") << QStringLiteral("Extra content at end of document.")
         << QStringLiteral("<a/><b/>") << 1 << 9;
-    QTest::addRow("a document type declaration is refused")
+    QTest::addRow("a document type declaration is refused at its keyword")
         << QStringLiteral("<!DOCTYPE quests>\r\n<quests/>") << QStringLiteral("Document type declarations are not supported.")
-        << QStringLiteral("<!DOCTYPE quests>") << 1 << 18;
+        << QStringLiteral("<!DOCTYPE") << 1 << 10;
+    QTest::addRow("a document type declaration after a declaration, comments and a PI is refused")
+        << QStringLiteral("<?xml version=\"1.0\"?>\r\n<!-- a <!DOCTYPE x> in a comment -->\t<?pi ?> <!DOCTYPE quests [\r\n]>\r\n<quests/>")
+        << QStringLiteral("Document type declarations are not supported.") << QStringLiteral("<!-- a <!DOCTYPE x> in a comment -->\t<?pi ?> <!DOCTYPE")
+        << 2 << 55;
+    QTest::addRow("a document type declaration after a byte-order mark is refused")
+        << QStringLiteral("\uFEFF<!DOCTYPE quests><quests/>") << QStringLiteral("Document type declarations are not supported.")
+        << QStringLiteral("\uFEFF<!DOCTYPE") << 1 << 11;
 }
 
 void TestXmlDocument::failureGivesReasonAndExcerpt()
@@ -296,22 +304,38 @@ void TestXmlDocument::declarationIsAcceptedAndItsEncodingIgnored()
     QCOMPARE(document.documentElement().attributes().getNamedItem(u"a").text(), QStringLiteral("Ёж"));
 }
 
-// A few hundred bytes that would expand to gigabytes: refused before any of it grows.
+// A few hundred bytes that would expand to gigabytes. The parameter entities
+// would be expanded while the declaration itself is read, so it must be
+// refused before that, not when it has been read.
+void TestXmlDocument::entityBombIsRefusedAtTheDocumentType_data()
+{
+    QTest::addColumn<QString>("xml");
+
+    const auto bomb = [](const QString &declare, const QString &reference, const QString &use) {
+        QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE bomb [\n") + declare.arg(0)
+            + QStringLiteral("\"lollollollollollollol\">\n");
+        for (int i = 1; i <= 9; ++i) {
+            xml += declare.arg(i) + QLatin1Char('"');
+            for (int j = 0; j < 10; ++j)
+                xml += reference.arg(i - 1);
+            xml += QStringLiteral("\">\n");
+        }
+        return xml + use + QStringLiteral("]>\n<bomb>&e9;</bomb>");
+    };
+    QTest::addRow("general entities used in the content")
+        << bomb(QStringLiteral("<!ENTITY e%1 "), QStringLiteral("&e%1;"), QString());
+    QTest::addRow("parameter entities used inside the declaration")
+        << bomb(QStringLiteral("<!ENTITY % e%1 "), QStringLiteral("&#37;e%1;"), QStringLiteral("%e9;\n"));
+}
+
 void TestXmlDocument::entityBombIsRefusedAtTheDocumentType()
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE bomb [\n<!ENTITY e0 \"lol\">\n");
-    for (int i = 1; i <= 9; ++i) {
-        xml += QStringLiteral("<!ENTITY e%1 \"").arg(i);
-        for (int j = 0; j < 10; ++j)
-            xml += QStringLiteral("&e%1;").arg(i - 1);
-        xml += QStringLiteral("\">\n");
-    }
-    xml += QStringLiteral("]>\n<bomb>&e9;</bomb>");
-
+    QFETCH(QString, xml);
     TXmlDocument document;
     QVERIFY(!document.loadXml(xml));
     QCOMPARE(document.parseError().reason, QStringLiteral("Document type declarations are not supported."));
-    QCOMPARE(document.parseError().excerpt, QStringLiteral("]>"));
+    QCOMPARE(document.parseError().excerpt, QStringLiteral("<!DOCTYPE"));
+    QCOMPARE(document.parseError().line, 2);
 }
 
 void TestXmlDocument::prefixedNamesAreTakenAsWritten()
