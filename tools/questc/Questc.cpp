@@ -5,7 +5,7 @@
 #include "QuestReader.h"
 #include "QuestSource.h"
 #include "TextUtil.h"
-#include "TranscriptLine.h"
+#include "LineStamp.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -256,7 +256,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
         return qeProblems;
 
     const auto addLine = [&io](const QString &text) {
-        write(io.out, transcriptLine(io.now(), io.locale, text) + u'\n');
+        write(io.out, TLineStamp(io.locale).line(io.now(), text) + u'\n');
     };
     // The window's send, for one text of its input box.
     const auto send = [&addLine](TQuestReader &reader, const QString &text) {
