@@ -11,6 +11,11 @@ TBitBtn::TBitBtn(QWidget *parent)
 {
 }
 
+void TBitBtn::Click()
+{
+    emit clicked(isChecked());
+}
+
 void TBitBtn::setKind(TBitBtnKind kind)
 {
     FKind = kind;

@@ -35,6 +35,10 @@ public:
     int margin() const { return FMargin; }
     void setMargin(int margin);
 
+    // A click made in code: runs the click handlers whether or not the button
+    // is enabled, unlike QAbstractButton::click().
+    void Click();
+
     // The image of the strip drawn in the button's present state.
     QPixmap currentGlyph() const;
     // Where glyph and caption stand in an unpressed button.

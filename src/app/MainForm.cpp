@@ -1,14 +1,41 @@
 #include "MainForm.h"
 
+#include "Application.h"
 #include "Placement.h"
+#include "QuestReader.h"
+#include "TextUtil.h"
 #include "WindowLook.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include <stdexcept>
+
 namespace {
+
+// The refusal of a focus request, as the window's controls make it.
+class EInvalidOperation : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The control becomes the window's focus widget unless it is disabled; a
+// window that is not shown yet passes the focus on when it is first activated,
+// but the request still counts as refused.
+void focusControl(QWidget *control)
+{
+    static constexpr char refusal[] = "Cannot focus a disabled or invisible window";
+    if (!control->isEnabled())
+        throw EInvalidOperation(refusal);
+    control->setFocus(Qt::OtherFocusReason);
+    if (!control->window()->isVisible())
+        throw EInvalidOperation(refusal);
+}
 
 // A fixed frame with system menu, minimise and close; maximising is not offered.
 constexpr Qt::WindowFlags formFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -16,13 +43,74 @@ constexpr Qt::WindowFlags formFlags = Qt::Window | Qt::CustomizeWindowHint | Qt:
 
 } // namespace
 
-TFormMain::TFormMain(QWidget *parent)
+TFormMain::TFormMain(QWidget *parent, const TQuestFactory &questFactory)
     : QWidget(parent, formFlags)
 {
     buildForm();
+    if (TApplication *application = TApplication::instance())
+        application->SetOnException([this](QObject *, const std::exception &error) { AppException(error); });
+    setWindowTitle(windowTitle() + QGuiApplication::applicationDisplayName());
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    TabControl1->setTabCaption(0, TabControl1->tabCaption(0) + StaticText1->text());
+    FQuest = questFactory ? questFactory() : std::make_unique<TQuestReader>();
+    // The first message is in the transcript before the window is shown.
+    BitBtn1->Click();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    if (TApplication *application = TApplication::instance())
+        application->SetOnException({});
+    FQuest.reset();
+}
+
+void TFormMain::BitBtn1Click()
+{
+    if ((FQuest->Index() > 1 || FQuest->State() == qsAwaitAnswer) && !Edit1->text().isEmpty())
+        AddLine(QStringLiteral("Vemo - ") + Edit1->text());
+    const QString reply = trimText(FQuest->Process(Edit1->text()));
+    if (!reply.isEmpty())
+        AddLine(reply);
+    try {
+        focusControl(Edit1);
+    } catch (const EInvalidOperation &) {
+        // Refused while the window is being built and not yet shown.
+    }
+    Edit1->setText(QString());
+    Edit1->setEnabled(FQuest->State() != qsFinished);
+}
+
+void TFormMain::Edit1Change()
+{
+    BitBtn1->setEnabled(!Edit1->text().isEmpty());
+}
+
+void TFormMain::FormActivate()
+{
+    // A quest of one entry is over before the window shows: nothing to type into.
+    if (Edit1->isEnabled())
+        focusControl(Edit1);
+}
+
+void TFormMain::AddLine(const QString &text)
+{
+    Memo1->appendPlainText(FStamp.line(QDateTime::currentDateTime(), text));
+    QTextCursor end = Memo1->textCursor();
+    end.movePosition(QTextCursor::End);
+    Memo1->setTextCursor(end);
+    Memo1->ensureCursorVisible();
+}
+
+void TFormMain::AppException(const std::exception &error)
+{
+    TApplication *application = TApplication::instance();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка!"), exceptionMessage(error),
+                    QMessageBox::Ok, application ? application->Handle() : nullptr);
+    // Modal to the hidden owner only: the chat window stays enabled.
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
 
 void TFormMain::buildForm()
 {
@@ -68,13 +156,20 @@ bool TFormMain::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)
         Placement::alignControls(this, rect());
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && !FActivated) {
+        FActivated = true;
+        emit Activate();
+    }
+    return handled;
 }
 
 void TFormMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
         applySizeRule();
+    else if (event->type() == QEvent::LocaleChange)
+        FStamp = TLineStamp(QLocale());
     QWidget::changeEvent(event);
 }
 

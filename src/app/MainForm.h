@@ -1,10 +1,16 @@
 #pragma once
 
+#include "LineStamp.h"
 #include "ui_MainForm.h"
 
 #include <QWidget>
 
+#include <exception>
+#include <functional>
+#include <memory>
+
 class QPushButton;
+class TQuestReader;
 
 // The program's one window. The controls come from MainForm.ui and are its
 // public fields, named as in the form (Edit1, Memo1, BitBtn1...); their
@@ -14,13 +20,27 @@ class TFormMain : public QWidget, public Ui::TFormMain
     Q_OBJECT
 
 public:
-    explicit TFormMain(QWidget *parent = nullptr);
+    // Makes the window's reader; the default reads the quest the program carries.
+    using TQuestFactory = std::function<std::unique_ptr<TQuestReader>()>;
+
+    explicit TFormMain(QWidget *parent = nullptr, const TQuestFactory &questFactory = {});
     ~TFormMain() override;
+
+    const TQuestReader &Quest() const { return *FQuest; }
 
     // The top-left corner of a window frame of frameSize centred in the work
     // area, never above or left of the desktop.
     static QPoint initialPosition(const QSize &frameSize, const QRect &workArea,
                                   const QRect &desktop);
+
+signals:
+    // Raised when the window first becomes the program's focused window.
+    void Activate();
+
+private slots:
+    void BitBtn1Click();
+    void Edit1Change();
+    void FormActivate();
 
 protected:
     bool event(QEvent *event) override;
@@ -30,10 +50,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void AddLine(const QString &text);
+    void AppException(const std::exception &error);
+
     void buildForm();
     void applySizeRule();
     QPushButton *enterButton() const;
 
+    std::unique_ptr<TQuestReader> FQuest;
+    TLineStamp FStamp;
     QSize FClientSize;
     bool FPlaced = false;
+    bool FActivated = false;
 };

@@ -1,14 +1,16 @@
-#include "MainForm.h"
-#include "WindowLook.h"
+#include "AppRunner.h"
 
-#include <QApplication>
+#include <exception>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    applyWindowLook();
-    QApplication::setWindowIcon(mainIcon());
-    TFormMain formMain;
-    formMain.show();
-    return QApplication::exec();
+    try {
+        // The runner goes whether Run returns or throws.
+        const auto runner = std::make_unique<TAppRunner>();
+        runner->Run(argc, argv);
+    } catch (...) {
+        return ReportStartupFailure(std::current_exception(), argc, argv);
+    }
+    return 0;
 }

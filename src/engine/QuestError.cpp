@@ -1,6 +1,6 @@
 #include "QuestError.h"
 
 EQuestError::EQuestError(const QString &message)
-    : FMessage(message), FUtf8(message.toUtf8())
+    : FMessage(message), FUtf8(message.toUtf8()), FAddress(__builtin_return_address(0))
 {
 }

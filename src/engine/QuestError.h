@@ -15,10 +15,13 @@ public:
 
     const QString &message() const noexcept { return FMessage; }
     const char *what() const noexcept override { return FUtf8.constData(); }
+    // Code address of the place that raised the error, for a report of last resort.
+    const void *address() const noexcept { return FAddress; }
 
 private:
     QString FMessage;
     QByteArray FUtf8;
+    const void *FAddress;
 };
 
 // The quest resource is not in the program ("Resource questfile not found").

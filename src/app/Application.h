@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+// The application object: title, main window, and one exception event that
+// every exception escaping an event handler reaches while the loop runs.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    using TExceptionEvent = std::function<void(QObject *sender, const std::exception &error)>;
+
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    const QString &Title() const noexcept { return FTitle; }
+    void SetTitle(const QString &title);
+
+    void SetOnException(TExceptionEvent handler) { FOnException = std::move(handler); }
+
+    // Creates the main window, owned by the application object; stays null
+    // when its construction throws.
+    template <typename TForm>
+    TForm *CreateForm()
+    {
+        auto form = std::make_unique<TForm>();
+        TForm *raw = form.get();
+        FMainForm = std::move(form);
+        return raw;
+    }
+    QWidget *MainForm() const noexcept { return FMainForm.get(); }
+
+    // The hidden window that owns the error box, so that the box never
+    // disables the chat window.
+    QWidget *Handle() const noexcept { return FHandle.get(); }
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    static TApplication *instance();
+
+private:
+    void HandleException(QObject *receiver, const std::exception &error);
+
+    QString FTitle;
+    TExceptionEvent FOnException;
+    std::unique_ptr<QWidget> FHandle;
+    std::unique_ptr<QWidget> FMainForm;
+};
+
+// The text of any exception: our own carry a QString, others UTF-8.
+QString exceptionMessage(const std::exception &error);
