@@ -95,7 +95,8 @@ void TFormMain::FormActivate()
 
 void TFormMain::AddLine(const QString &text)
 {
-    Memo1->appendPlainText(FStamp.line(QDateTime::currentDateTime(), text));
+    // One reading of the clock, so date and time are of the same moment.
+    Memo1->appendPlainText(FStamp.line(FClock(), text));
     QTextCursor end = Memo1->textCursor();
     end.movePosition(QTextCursor::End);
     Memo1->setTextCursor(end);

@@ -3,6 +3,7 @@
 #include "LineStamp.h"
 #include "ui_MainForm.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <exception>
@@ -27,6 +28,11 @@ public:
     ~TFormMain() override;
 
     const TQuestReader &Quest() const { return *FQuest; }
+
+    // Where transcript lines take their moment from; the local clock unless a
+    // test sets another.
+    using TClock = std::function<QDateTime()>;
+    void SetClock(TClock clock) { FClock = std::move(clock); }
 
     // The top-left corner of a window frame of frameSize centred in the work
     // area, never above or left of the desktop.
@@ -59,6 +65,7 @@ private:
 
     std::unique_ptr<TQuestReader> FQuest;
     TLineStamp FStamp;
+    TClock FClock = &QDateTime::currentDateTime;
     QSize FClientSize;
     bool FPlaced = false;
     bool FActivated = false;
