@@ -30,7 +30,28 @@ public:
     void paint(QPainter &painter, const QRect &outerRect, const QPalette &palette) const;
 };
 
-// The bevel properties shared by the edit box and the memo.
+// The bevel settings of a control; the control re-measures and repaints itself
+// in bevelChanged().
+class TBevelled
+{
+public:
+    TBevel::TBevelKind bevelKind() const { return FBevel.kind; }
+    void setBevelKind(TBevel::TBevelKind kind) { FBevel.kind = kind; bevelChanged(); }
+    TBevel::TBevelCut bevelInner() const { return FBevel.inner; }
+    void setBevelInner(TBevel::TBevelCut cut) { FBevel.inner = cut; bevelChanged(); }
+    TBevel::TBevelCut bevelOuter() const { return FBevel.outer; }
+    void setBevelOuter(TBevel::TBevelCut cut) { FBevel.outer = cut; bevelChanged(); }
+    int bevelWidth() const { return FBevel.width; }
+    void setBevelWidth(int width) { FBevel.width = width; bevelChanged(); }
+
+protected:
+    ~TBevelled() = default;
+    virtual void bevelChanged() = 0;
+
+    TBevel FBevel;
+};
+
+// The bevel properties of a control derived from TBevelled.
 #define OSRIC_BEVEL_PROPERTIES                                                                  \
     Q_PROPERTY(TBevel::TBevelKind bevelKind READ bevelKind WRITE setBevelKind)                  \
     Q_PROPERTY(TBevel::TBevelCut bevelInner READ bevelInner WRITE setBevelInner)                \

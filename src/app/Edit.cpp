@@ -13,30 +13,6 @@ TEdit::TEdit(QWidget *parent)
     updateMargins();
 }
 
-void TEdit::setBevelKind(TBevel::TBevelKind kind)
-{
-    FBevel.kind = kind;
-    updateMargins();
-}
-
-void TEdit::setBevelInner(TBevel::TBevelCut cut)
-{
-    FBevel.inner = cut;
-    updateMargins();
-}
-
-void TEdit::setBevelOuter(TBevel::TBevelCut cut)
-{
-    FBevel.outer = cut;
-    updateMargins();
-}
-
-void TEdit::setBevelWidth(int width)
-{
-    FBevel.width = width;
-    updateMargins();
-}
-
 int TEdit::borderWidth() const
 {
     return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
@@ -77,30 +53,6 @@ TMemo::TMemo(QWidget *parent)
 {
     updateFrame();
     updateSelectionColours();
-}
-
-void TMemo::setBevelKind(TBevel::TBevelKind kind)
-{
-    FBevel.kind = kind;
-    updateFrame();
-}
-
-void TMemo::setBevelInner(TBevel::TBevelCut cut)
-{
-    FBevel.inner = cut;
-    updateFrame();
-}
-
-void TMemo::setBevelOuter(TBevel::TBevelCut cut)
-{
-    FBevel.outer = cut;
-    updateFrame();
-}
-
-void TMemo::setBevelWidth(int width)
-{
-    FBevel.width = width;
-    updateFrame();
 }
 
 void TMemo::setHideSelection(bool hide)
