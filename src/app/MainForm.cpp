@@ -88,8 +88,10 @@ void TFormMain::Edit1Change()
 
 void TFormMain::FormActivate()
 {
-    // A quest of one entry is over before the window shows: nothing to type into.
-    if (Edit1->isEnabled())
+    // A quest of one entry is over before the window shows: nothing to type
+    // into. An activation that arrives after the window was closed has no
+    // window left to focus.
+    if (Edit1->isEnabled() && isVisible())
         focusControl(Edit1);
 }
 

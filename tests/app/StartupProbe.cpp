@@ -31,8 +31,9 @@ void watch()
                 box->button(QMessageBox::Ok)->click();
                 return;
             }
-            if (auto *transcript = widget->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))) {
-                timer->stop();
+            auto *transcript = widget->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            if (transcript && widget->isActiveWindow()) {
+                // Watching goes on: a box raised while the window closes must not hang the run.
                 report("WINDOW", widget->windowTitle(), transcript->toPlainText());
                 widget->close();
                 return;

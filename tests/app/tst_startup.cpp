@@ -55,6 +55,7 @@ void TestStartup::programReportsHowItEnded()
 
     if (error.isEmpty()) {
         QVERIFY2(out.contains(u"Osric Vantle - "_s), qPrintable(out));
+        QVERIFY2(!out.contains(u"BOX|"_s), qPrintable(out));
         return;
     }
     // The box and standard error carry the same report: class, module, address, message.
