@@ -101,6 +101,57 @@ qsizetype findDocumentType(QStringView text)
     }
 }
 
+// The reader compares every attribute of a start tag with each one before
+// it: a tag with 1 MiB of attributes takes half a minute. A quest needs one
+// attribute a tag; a few hundred keep the cost of any text below a tenth of
+// a second.
+constexpr qsizetype kMaxAttributes = 256;
+
+// Where reading stops in the first start tag that has more than
+// kMaxAttributes attributes (just past the "=" of the one too many), or -1.
+// Every attribute of a tag the reader accepts has an "=" outside quotes;
+// comments, CDATA sections and processing instructions are passed over as
+// the reader passes over them. Each character is looked at once. The tag is
+// refused before reading starts, ahead of any error earlier in the text.
+qsizetype findCrowdedTag(QStringView text)
+{
+    const auto skipPast = [text](qsizetype from, QStringView closing) {
+        const qsizetype close = text.indexOf(closing, from);
+        return close < 0 ? text.size() : close + closing.size();
+    };
+    qsizetype pos = 0;
+    while ((pos = text.indexOf(u'<', pos)) >= 0) {
+        const QStringView rest = text.sliced(pos);
+        if (rest.startsWith(u"<!--")) {
+            pos = skipPast(pos + 4, u"-->");
+        } else if (rest.startsWith(u"<![CDATA[")) {
+            pos = skipPast(pos + 9, u"]]>");
+        } else if (rest.startsWith(u"<?")) {
+            pos = skipPast(pos + 2, u"?>");
+        } else if (rest.startsWith(u"</") || rest.startsWith(u"<!")) {
+            pos += 2;
+        } else {
+            qsizetype attributes = 0;
+            char16_t quote = 0;
+            for (++pos; pos < text.size(); ++pos) {
+                const char16_t ch = text[pos].unicode();
+                if (quote) {
+                    if (ch == quote)
+                        quote = 0;
+                } else if (ch == u'"' || ch == u'\'') {
+                    quote = ch;
+                } else if (ch == u'=') {
+                    if (++attributes > kMaxAttributes)
+                        return pos + 1;
+                } else if (ch == u'>' || ch == u'<') {
+                    break;  // a "<" is the reader's error, or the next tag
+                }
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 // Nodes are stored in document order, so the descendants of a node are the
@@ -342,6 +393,11 @@ bool TXmlDocument::loadXml(const QString &text)
 
     if (const qsizetype docType = findDocumentType(text); docType >= 0) {
         FParseError = makeParseError(kNoDocumentType, text, lines, docType + 9);  // past "<!DOCTYPE"
+        return false;
+    }
+    if (const qsizetype crowded = findCrowdedTag(text); crowded >= 0) {
+        FParseError = makeParseError(QStringLiteral("A start tag has more than %1 attributes.").arg(kMaxAttributes),
+                                     text, lines, crowded);
         return false;
     }
 

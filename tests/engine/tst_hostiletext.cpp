@@ -129,6 +129,35 @@ QString denseComments()
     return QStringLiteral("<quests>") + repeated(QStringLiteral("<!--c-->"), kMiB / 8) + QStringLiteral("</quests>");
 }
 
+// Distinct names, each value an "=" that must not count as an attribute.
+QString attributes(qsizetype count)
+{
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += QStringLiteral(" b%1='='").arg(i);
+    return text;
+}
+
+constexpr qsizetype kAttributeLimit = 256;
+const QString kCrowdedTag = QStringLiteral("A start tag has more than 256 attributes.");
+
+QString crowdedTag()
+{
+    QString text = QStringLiteral("<quests");
+    for (qsizetype i = 0; text.size() < kMiB; ++i)
+        text += QStringLiteral(" b%1=''").arg(i);
+    return text + QStringLiteral("/>");
+}
+
+// 256 attributes a tag is the most allowed; a megabyte of such tags.
+constexpr qsizetype kFullTags = 400;
+
+QString fullTags()
+{
+    return QStringLiteral("<quests>") + repeated(QStringLiteral("<a") + attributes(kAttributeLimit) + QStringLiteral("/>"), kFullTags)
+        + QStringLiteral("</quests>");
+}
+
 QString hugeName()
 {
     return u'<' + QString(kMiB, u'q') + QStringLiteral("/>");
@@ -396,6 +425,8 @@ class TestHostileText : public QObject
 private slots:
     void hostileTextLoadsOrFailsWithinBounds_data();
     void hostileTextLoadsOrFailsWithinBounds();
+    void attributesAreCountedInStartTagsOnly_data();
+    void attributesAreCountedInStartTagsOnly();
     void hostileTextReachesTheReaderAsAParseError_data();
     void hostileTextReachesTheReaderAsAParseError();
     void hugeTextsPassTheReaderWhole_data();
@@ -440,6 +471,50 @@ void TestHostileText::hostileTextLoadsOrFailsWithinBounds_data()
         << &denseComments << true << QString() << 1LL << 1LL << qint64(kMiB / 8) << 0LL;
     QTest::addRow("an element name of 1 MiB fails")
         << &hugeName << false << QString() << 0LL << 0LL << 0LL << 0LL;
+    QTest::addRow("a start tag of 1 MiB of attributes is refused before it is read")
+        << &crowdedTag << false << kCrowdedTag << 0LL << 0LL << 0LL << 0LL;
+    QTest::addRow("1 MiB of start tags with 256 attributes each loads")
+        << &fullTags << true << QString() << qint64(kFullTags + 1) << 2LL << 0LL << qint64(kFullTags * kAttributeLimit);
+}
+
+void TestHostileText::attributesAreCountedInStartTagsOnly_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("excerpt");
+    QTest::addColumn<int>("line");
+
+    QTest::addRow("257 attributes are refused just past the equals sign of the last")
+        << QStringLiteral("<quests>\r\n\t<quest") + attributes(257) + QStringLiteral("/>\r\n</quests>") << false
+        << QStringLiteral("\t<quest") + attributes(257).chopped(3) << 2;
+    QTest::addRow("256 attributes load")
+        << QStringLiteral("<quests>\r\n\t<quest") + attributes(256) + QStringLiteral("/>\r\n</quests>") << true
+        << QString() << 0;
+    QTest::addRow("equals signs in values, comments, CDATA and processing instructions do not count")
+        << QStringLiteral("<quests a=\"%1>\" b='%1'><!--%2--><![CDATA[%2]]><?pi %2?>%1</quests>")
+               .arg(QString(300, u'='), repeated(QStringLiteral(" c=''"), 300))
+        << true << QString() << 0;
+    QTest::addRow("a quote left open hides the rest of the text from the count")
+        << QStringLiteral("<quests a=\"") + attributes(300) + QStringLiteral("/>") << false
+        << QString() << 1;
+}
+
+void TestHostileText::attributesAreCountedInStartTagsOnly()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, loads);
+    QFETCH(QString, excerpt);
+    QFETCH(int, line);
+
+    TXmlDocument document;
+    QCOMPARE(LoadQuestDocument(document, xml), loads);
+    if (loads || excerpt.isEmpty()) {
+        QVERIFY(document.parseError().reason != kCrowdedTag);
+        return;
+    }
+    QCOMPARE(document.parseError().reason, kCrowdedTag);
+    QCOMPARE(document.parseError().excerpt, excerpt);
+    QCOMPARE(document.parseError().line, line);
 }
 
 void TestHostileText::hostileTextLoadsOrFailsWithinBounds()
