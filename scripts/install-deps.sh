@@ -9,6 +9,9 @@ packages=(
     xvfb xauth              # a virtual X server for screenshots
     imagemagick             # screenshots (import) and picture conversion
     fonts-wine              # a Tahoma for the window's fonts
+    desktop-file-utils appstream  # validators the packaging tests run on the installed files
+    dpkg-dev file           # the .deb: dpkg-shlibdeps works out Depends, file finds the programs
+    x11-utils               # xwininfo: the desktop-entry launch test reads the window's class
 )
 
 missing=()

@@ -19,6 +19,7 @@ TFormMain *FormMain = nullptr;
 void TAppRunner::Run(int &argc, char **argv)
 {
     TApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.osricvantle.OsricVantle")); // the desktop entry in packaging/
     applyWindowLook();
     QApplication::setWindowIcon(mainIcon());
     // The constructor of the window reads the title.

@@ -1,0 +1,281 @@
+// The files that `cmake --install` puts into a fresh prefix: that they are
+// all there and no others, and that the desktop entry, the metainfo, the icons
+// and the program agree with each other.
+#include "PackagingFacts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString prefix = QStringLiteral(OSRIC_INSTALL_PREFIX);
+// The sizes of resources/pictures/icon.
+const QList<int> iconSizes{16, 32, 48, 64, 72, 96, 128};
+
+QString installed(const QString &relative)
+{
+    return prefix + u'/' + relative;
+}
+
+QStringList filesUnder(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The keys of the [Desktop Entry] group, localised keys included as written.
+QHash<QString, QString> desktopEntry(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QHash<QString, QString> keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]"_s;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inEntry && equals > 0)
+            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
+struct TMetainfo
+{
+    QString id;
+    QString launchable;
+    QString launchableType;
+    QString releaseVersion;
+    QString contentRating;
+    QString screenshotUrl;
+    QSize screenshotSize;
+};
+
+TMetainfo metainfo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    TMetainfo info;
+    QXmlStreamReader xml(&file);
+    QString element;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        const auto attributes = xml.attributes();
+        if (name == u"id"_s && xml.namespaceUri().isEmpty() && info.id.isEmpty()) {
+            info.id = xml.readElementText().trimmed();
+        } else if (name == u"launchable"_s) {
+            info.launchableType = attributes.value(u"type"_s).toString();
+            info.launchable = xml.readElementText().trimmed();
+        } else if (name == u"release"_s && info.releaseVersion.isEmpty()) {
+            info.releaseVersion = attributes.value(u"version"_s).toString();
+        } else if (name == u"content_rating"_s) {
+            info.contentRating = attributes.value(u"type"_s).toString();
+        } else if (name == u"image"_s && info.screenshotUrl.isEmpty()) {
+            info.screenshotSize = QSize(attributes.value(u"width"_s).toInt(),
+                                        attributes.value(u"height"_s).toInt());
+            info.screenshotUrl = xml.readElementText().trimmed();
+        }
+    }
+    if (xml.hasError())
+        return {};
+    return info;
+}
+
+} // namespace
+
+class TestInstalledFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installHoldsExactlyTheListedFiles();
+    void programIsInstalledExecutable();
+    void everyIconHasItsNominalSize_data();
+    void everyIconHasItsNominalSize();
+
+    void desktopEntryIsNamedByTheApplicationId();
+    void desktopEntryHasTheMenuFields_data();
+    void desktopEntryHasTheMenuFields();
+    void desktopEntryStartsTheInstalledProgram();
+    void desktopEntryIconIsInstalledInEverySize();
+    void startupClassIsTheClassQtGivesTheWindow();
+
+    void metainfoDescribesTheDesktopEntry();
+    void metainfoReleaseIsTheProjectVersion();
+    void metainfoScreenshotMatchesTheWindowPicture();
+
+    void programNamesItselfAfterTheDesktopEntry();
+
+private:
+    QString desktopPath() const
+    {
+        return installed(u"share/applications/"_s + QStringLiteral(OSRIC_APP_ID) + u".desktop"_s);
+    }
+    QString metainfoPath() const
+    {
+        return installed(u"share/metainfo/"_s + QStringLiteral(OSRIC_APP_ID) + u".metainfo.xml"_s);
+    }
+};
+
+void TestInstalledFiles::installHoldsExactlyTheListedFiles()
+{
+    const QStringList expected = expectedInstalledFiles(QFINDTESTDATA("data/installed-files.txt"));
+    QVERIFY(!expected.isEmpty());
+    const QStringList actual = filesUnder(prefix);
+
+    QStringList missing;
+    for (const QString &file : expected) {
+        if (!actual.contains(file))
+            missing << file;
+    }
+    QStringList unexpected;
+    for (const QString &file : actual) {
+        if (!expected.contains(file))
+            unexpected << file;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(u"not installed: "_s + missing.join(u", "_s)));
+    QVERIFY2(unexpected.isEmpty(), qPrintable(u"installed but not listed: "_s + unexpected.join(u", "_s)));
+}
+
+void TestInstalledFiles::programIsInstalledExecutable()
+{
+    const QFileInfo program(installed(u"bin/osricvantle"_s));
+    QVERIFY(program.isFile());
+    QVERIFY(program.isExecutable());
+    QVERIFY(program.permissions() & QFile::ExeOther);
+}
+
+void TestInstalledFiles::everyIconHasItsNominalSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : iconSizes)
+        QTest::addRow("the %d pixel icon is a %d by %d PNG", size, size, size) << size;
+}
+
+void TestInstalledFiles::everyIconHasItsNominalSize()
+{
+    QFETCH(int, size);
+    const QString path = installed(u"share/icons/hicolor/%1x%1/apps/"_s.arg(size)
+                                   + QStringLiteral(OSRIC_APP_ID) + u".png"_s);
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(size, size));
+}
+
+void TestInstalledFiles::desktopEntryIsNamedByTheApplicationId()
+{
+    // A reverse-DNS id: at least three dot-separated parts, none empty.
+    const QString id = QStringLiteral(OSRIC_APP_ID);
+    QVERIFY(QRegularExpression(u"^[A-Za-z][A-Za-z0-9_-]*(\\.[A-Za-z][A-Za-z0-9_-]*){2,}$"_s).match(id).hasMatch());
+    QVERIFY(QFileInfo::exists(desktopPath()));
+}
+
+void TestInstalledFiles::desktopEntryHasTheMenuFields_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addRow("it starts an application") << u"Type"_s << u"Application"_s;
+    QTest::addRow("the menu shows the character's name") << u"Name"_s << u"Osric Vantle"_s;
+    QTest::addRow("it is filed under games") << u"Categories"_s << u"Game;"_s;
+    QTest::addRow("it opens no terminal") << u"Terminal"_s << u"false"_s;
+}
+
+void TestInstalledFiles::desktopEntryHasTheMenuFields()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const auto entry = desktopEntry(desktopPath());
+    QCOMPARE(entry.value(key), value);
+}
+
+void TestInstalledFiles::desktopEntryStartsTheInstalledProgram()
+{
+    const auto entry = desktopEntry(desktopPath());
+    QVERIFY(!entry.value(u"Comment"_s).isEmpty());
+    // The menu finds the program on PATH, so Exec names the installed file.
+    const QString command = entry.value(u"Exec"_s).section(u' ', 0, 0);
+    QVERIFY(!command.isEmpty());
+    QVERIFY2(!command.contains(u'/'), qPrintable(command));
+    QVERIFY2(QFileInfo(installed(u"bin/"_s + command)).isExecutable(), qPrintable(command));
+}
+
+void TestInstalledFiles::desktopEntryIconIsInstalledInEverySize()
+{
+    const QString icon = desktopEntry(desktopPath()).value(u"Icon"_s);
+    QCOMPARE(icon, QStringLiteral(OSRIC_APP_ID));
+    const QDir hicolor(installed(u"share/icons/hicolor"_s));
+    for (const int size : iconSizes) {
+        const QString path = hicolor.filePath(u"%1x%1/apps/"_s.arg(size) + icon + u".png"_s);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+}
+
+void TestInstalledFiles::startupClassIsTheClassQtGivesTheWindow()
+{
+    // Under X11 Qt names the window's class after the program's file name
+    // (the application name, which defaults to it); the task bar matches
+    // that against StartupWMClass. The launch test checks the live window.
+    const auto entry = desktopEntry(desktopPath());
+    const QString command = entry.value(u"Exec"_s).section(u' ', 0, 0);
+    QCOMPARE(entry.value(u"StartupWMClass"_s), QFileInfo(command).fileName());
+}
+
+void TestInstalledFiles::metainfoDescribesTheDesktopEntry()
+{
+    const TMetainfo info = metainfo(metainfoPath());
+    QCOMPARE(info.id, QStringLiteral(OSRIC_APP_ID));
+    QCOMPARE(info.launchableType, u"desktop-id"_s);
+    QCOMPARE(info.launchable, QFileInfo(desktopPath()).fileName());
+    QCOMPARE(info.contentRating, u"oars-1.1"_s);
+}
+
+void TestInstalledFiles::metainfoReleaseIsTheProjectVersion()
+{
+    QCOMPARE(metainfo(metainfoPath()).releaseVersion, QStringLiteral(OSRIC_VERSION));
+}
+
+void TestInstalledFiles::metainfoScreenshotMatchesTheWindowPicture()
+{
+    const TMetainfo info = metainfo(metainfoPath());
+    QVERIFY2(info.screenshotUrl.startsWith(u"https://"_s), qPrintable(info.screenshotUrl));
+    QCOMPARE(info.screenshotUrl.section(u'/', -1), QFileInfo(QStringLiteral(OSRIC_SCREENSHOT)).fileName());
+    QImageReader picture(QStringLiteral(OSRIC_SCREENSHOT));
+    QVERIFY(picture.canRead());
+    QCOMPARE(info.screenshotSize, picture.size());
+}
+
+void TestInstalledFiles::programNamesItselfAfterTheDesktopEntry()
+{
+    // setDesktopFileName takes a literal, stored as UTF-16 in the program: it
+    // must be the id the entry is named by, or the task bar cannot group them.
+    QFile program(installed(u"bin/osricvantle"_s));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    const QString id = QStringLiteral(OSRIC_APP_ID);
+    const QByteArray utf16(reinterpret_cast<const char *>(id.utf16()), id.size() * 2);
+    QVERIFY2(program.readAll().contains(utf16), "the program does not carry the application id");
+}
+
+QTEST_GUILESS_MAIN(TestInstalledFiles)
+#include "tst_installedfiles.moc"
