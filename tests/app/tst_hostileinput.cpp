@@ -112,6 +112,7 @@ private slots:
 
     void oddInputIsEchoedAsSent_data();
     void oddInputIsEchoedAsSent();
+    void pasteOfOneMebibyteIsSentWhole();
     void tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind();
 
 private:
@@ -215,6 +216,26 @@ void TestHostileInput::oddInputIsEchoedAsSent()
     QVERIFY(FForm->Edit1->text().isEmpty());
     QVERIFY(FForm->Edit1->isEnabled());
     QVERIFY(FForm->Edit1->hasFocus());
+}
+
+void TestHostileInput::pasteOfOneMebibyteIsSentWhole()
+{
+    QString huge;
+    huge.reserve(kMiB);
+    while (huge.size() < kMiB)
+        huge += u"ключ Ключ "_s;
+    huge.truncate(kMiB);
+
+    paste(FForm->Edit1, huge);
+    QCOMPARE(FForm->Edit1->text().size(), kMiB);
+    QTest::keyClick(FForm->Edit1, Qt::Key_Return);
+
+    const QStringList lines = transcript(*FForm);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].size(), kStamp.size() + 7 + kMiB);
+    QVERIFY(lines[1] == kStamp + u"Vemo - "_s + huge);
+    QCOMPARE(lines[2], kStamp + kWrongAnswer);
+    QVERIFY(FForm->Edit1->text().isEmpty());
 }
 
 // Each round sends 10,000 lines and then drops the transcript: what the
