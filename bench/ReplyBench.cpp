@@ -53,6 +53,7 @@ private slots:
 
     void decodeOnly();
     void loadOnly();
+    void codePageTables();
 
 private:
     QString FDocument;
@@ -150,9 +151,11 @@ void TReplyBench::decodeOnly()
         QFile file(QStringLiteral(":/QUESTFILE"));
         return file.open(QIODevice::ReadOnly) ? TCodePage(kResourceCodePage).toUnicode(file.readAll()) : QString();
     }();
+    // The reader keeps its code page, tables and all, from call to call.
+    const TCodePage codePage(kAnsiCodePage);
     QString text;
     QBENCHMARK {
-        text = decodeQuestText(stored);
+        text = decodeQuestText(stored, codePage);
     }
     QCOMPARE(text, FDocument);
 }
@@ -165,6 +168,16 @@ void TReplyBench::loadOnly()
         loaded = LoadQuestDocument(document, FDocument);
     }
     QVERIFY(loaded);
+}
+
+// Paid once, when the reader is made at start-up.
+void TReplyBench::codePageTables()
+{
+    bool tables = false;
+    QBENCHMARK {
+        tables = TCodePage(kAnsiCodePage).isTableDriven();
+    }
+    QVERIFY(tables);
 }
 
 QTEST_GUILESS_MAIN(TReplyBench)

@@ -22,45 +22,86 @@ constexpr std::array<qint8, 256> makeDecodeTable()
 constexpr std::array<qint8, 256> kDecodeTable = makeDecodeTable();
 
 // A pad in the first or second place leaves nothing to decode; a pad in the
-// third place ends the group after one byte, whatever follows it.
-void decodeGroup(const qint8 (&group)[4], QByteArray &out)
+// third place ends the group after one byte, whatever follows it. Writes at
+// out, which has room for three bytes, and returns the end of what it wrote.
+char *decodeGroup(const qint8 (&group)[4], char *out)
 {
     if (group[0] == kPad || group[1] == kPad)
-        return;
-    out.append(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
+        return out;
+    *out++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
     if (group[2] == kPad)
-        return;
-    out.append(static_cast<char>((group[1] << 4) | (group[2] >> 2)));
+        return out;
+    *out++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
     if (group[3] == kPad)
-        return;
-    out.append(static_cast<char>((group[2] << 6) | group[3]));
+        return out;
+    *out++ = static_cast<char>((group[2] << 6) | group[3]);
+    return out;
+}
+
+// The values of a group without pads so far, gathered six bits each in bits.
+void unpack(quint32 bits, int filled, qint8 (&group)[4])
+{
+    for (int i = 0; i < filled; ++i)
+        group[i] = static_cast<qint8>((bits >> (6 * (filled - 1 - i))) & 0x3F);
+}
+
+// A group in which a pad has turned up: reads on from in to the group's end
+// (or the text's, which pads the rest), decodes it, and returns where
+// reading stopped.
+const char *finishPaddedGroup(quint32 bits, int filled, const char *in, const char *textEnd, char *&out)
+{
+    qint8 group[4];
+    unpack(bits, filled, group);
+    group[filled++] = kPad;
+    while (filled < 4 && in != textEnd) {
+        const qint8 value = kDecodeTable[static_cast<unsigned char>(*in++)];
+        if (value != kSkip)
+            group[filled++] = value;
+    }
+    for (int i = filled; i < 4; ++i)
+        group[i] = kPad;
+    out = decodeGroup(group, out);
+    return in;
 }
 
 } // namespace
 
 QByteArray decodeBase64(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    qint8 group[4];
+    // Every four characters give three bytes at most, a short last group fewer.
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    char *end = out.data();
+    const char *in = text.data();
+    const char *const textEnd = in + text.size();
+    quint32 bits = 0;
     int filled = 0;
-    for (const char ch : text) {
-        const qint8 value = kDecodeTable[static_cast<unsigned char>(ch)];
-        if (value == kSkip)
-            continue;
-        group[filled++] = value;
-        if (filled == 4) {
-            decodeGroup(group, out);
+    while (in != textEnd) {
+        const qint8 value = kDecodeTable[static_cast<unsigned char>(*in++)];
+        if (value >= 0) {
+            bits = (bits << 6) | static_cast<quint32>(value);
+            if (++filled == 4) {
+                *end++ = static_cast<char>(bits >> 16);
+                *end++ = static_cast<char>(bits >> 8);
+                *end++ = static_cast<char>(bits);
+                bits = 0;
+                filled = 0;
+            }
+        } else if (value == kPad) {
+            in = finishPaddedGroup(bits, filled, in, textEnd, end);
+            bits = 0;
             filled = 0;
         }
     }
     // A short last group decodes as if padded: two characters give one byte,
     // three give two, a lone character gives nothing.
     if (filled > 0) {
+        qint8 group[4];
+        unpack(bits, filled, group);
         for (int i = filled; i < 4; ++i)
             group[i] = kPad;
-        decodeGroup(group, out);
+        end = decodeGroup(group, end);
     }
+    out.truncate(end - out.constData());
     return out;
 }
 

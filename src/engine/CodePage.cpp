@@ -6,8 +6,12 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,18 +114,148 @@ const char16_t kReplacementChar = QChar::ReplacementCharacter;
 
 } // namespace
 
+// --- The tables -------------------------------------------------------------
+
+namespace {
+
+// What converting one unit of input on its own gave.
+enum : int { kRefused = -1, kUnsuitable = -2 };
+
+// Converts in alone, from the converter's initial state (where the last call
+// left it): the number of output bytes, kRefused when iconv rejects the input
+// as invalid, kUnsuitable for anything else (input left over, an incomplete
+// sequence, more output than out holds, output only at the end).
+int convertAlone(const TIconv &converter, const char *in, size_t inLeft, char *out, size_t outSize)
+{
+    char *inPtr = const_cast<char *>(in);
+    char *outPtr = out;
+    size_t outLeft = outSize;
+    if (iconv(converter.handle(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+        const int error = errno;
+        iconv(converter.handle(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return error == EILSEQ && outPtr == out ? kRefused : kUnsuitable;
+    }
+    if (inLeft != 0)
+        return kUnsuitable;
+    // Output held back until the end (a letter waiting for a combining mark,
+    // a closing shift sequence) means the input does not stand alone.
+    char *const converted = outPtr;
+    if (iconv(converter.handle(), nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1) || outPtr != converted)
+        return kUnsuitable;
+    return static_cast<int>(outPtr - out);
+}
+
+} // namespace
+
+struct TCodePage::TTables
+{
+    // What each byte becomes; U+FFFD where iconv refuses the byte.
+    std::array<char16_t, 256> toUnicode{};
+    // The byte of each character below U+0100, -1 where the tables do not know one.
+    std::array<qint16, 256> lowBytes{};
+    // The same for the characters from U+0100 up, sorted by character.
+    std::vector<std::pair<char16_t, char>> highBytes;
+
+    // The byte for ch, or -1: then only iconv can say.
+    int byteOf(char16_t ch) const noexcept
+    {
+        if (ch < 0x100)
+            return lowBytes[ch];
+        const auto it = std::lower_bound(highBytes.begin(), highBytes.end(), ch,
+                                         [](const std::pair<char16_t, char> &entry, char16_t key) { return entry.first < key; });
+        return it != highBytes.end() && it->first == ch ? static_cast<unsigned char>(it->second) : -1;
+    }
+
+    void setByte(char16_t ch, char byte)
+    {
+        if (ch < 0x100) {
+            lowBytes[ch] = static_cast<unsigned char>(byte);
+            return;
+        }
+        const auto at = std::lower_bound(highBytes.begin(), highBytes.end(), ch,
+                                         [](const std::pair<char16_t, char> &entry, char16_t key) { return entry.first < key; });
+        highBytes.insert(at, { ch, byte });
+    }
+
+    // Null when some byte does not stand alone for one character (a multi-byte
+    // or stateful code page): such a code page is left to iconv entirely.
+    static std::shared_ptr<const TTables> build(const char *name, const TIconv &decoder, const TIconv &encoder)
+    {
+        auto tables = std::make_shared<TTables>();
+        std::array<bool, 256> refused{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char in = static_cast<char>(byte);
+            char16_t unit[4];
+            const int produced = convertAlone(decoder, &in, 1, reinterpret_cast<char *>(unit), sizeof unit);
+            if (produced == kRefused) {
+                refused[byte] = true;
+                tables->toUnicode[byte] = kReplacementChar;
+                continue;
+            }
+            if (produced != 2 || QChar::isSurrogate(unit[0]))
+                return nullptr;
+            tables->toUnicode[byte] = unit[0];
+        }
+        // Each character some byte stands for, once.
+        std::u16string units;
+        for (int byte = 0; byte < 256; ++byte) {
+            if (!refused[byte])
+                units.push_back(tables->toUnicode[byte]);
+        }
+        std::sort(units.begin(), units.end());
+        units.erase(std::unique(units.begin(), units.end()), units.end());
+        const QString characters = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+
+        // The way back is asked of iconv too, not inferred: two bytes may share
+        // a character, and a character may have a byte other than its own.
+        // One pass over all of them says it when each gives one byte.
+        tables->lowBytes.fill(-1);
+        bool clean = true;
+        const QByteArrayView input(reinterpret_cast<const char *>(characters.utf16()), characters.size() * 2);
+        const QByteArray bytes = convert(name, kUtf16, input, characters.size(), [&](const char *, size_t inLeft) {
+            clean = false;
+            return TReplacement{ inLeft, QByteArrayView() };
+        });
+        if (clean && bytes.size() == characters.size()) {
+            for (qsizetype i = 0; i < characters.size(); ++i)
+                tables->setByte(characters.at(i).unicode(), bytes.at(i));
+            return tables;
+        }
+        // Otherwise one character at a time; those without a single byte are
+        // left to iconv.
+        for (const QChar ch : std::as_const(characters)) {
+            const char16_t unit = ch.unicode();
+            char out[16];
+            if (convertAlone(encoder, reinterpret_cast<const char *>(&unit), 2, out, sizeof out) == 1)
+                tables->setByte(unit, out[0]);
+        }
+        return tables;
+    }
+};
+
 TCodePage::TCodePage(const char *name)
     : FName(name)
 {
     // An empty name means the locale's own charset to iconv; we want a named one.
     if (FName.isEmpty())
         throwInvalidCodePage();
-    if (!TIconv(kUtf16, name).isValid() || !TIconv(name, kUtf16).isValid())
+    const TIconv decoder(kUtf16, name);
+    const TIconv encoder(name, kUtf16);
+    if (!decoder.isValid() || !encoder.isValid())
         throwInvalidCodePage();
+    FTables = TTables::build(name, decoder, encoder);
 }
 
 QString TCodePage::toUnicode(QByteArrayView bytes) const
 {
+    if (FTables) {
+        const std::array<char16_t, 256> &table = FTables->toUnicode;
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (const char byte : bytes)
+            *out++ = table[static_cast<unsigned char>(byte)];
+        return text;
+    }
     // A byte with no character in the code page becomes U+FFFD; an incomplete
     // sequence at the end becomes one U+FFFD as well.
     const QByteArrayView replacement(reinterpret_cast<const char *>(&kReplacementChar), 2);
@@ -133,6 +267,24 @@ QString TCodePage::toUnicode(QByteArrayView bytes) const
 
 QByteArray TCodePage::fromUnicode(QStringView text) const
 {
+    if (FTables) {
+        // A local reference: the stores through out could otherwise make the
+        // compiler fetch the tables again for every character.
+        const TTables &tables = *FTables;
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        char *out = bytes.data();
+        bool covered = true;
+        for (const QChar ch : text) {
+            const int byte = tables.byteOf(ch.unicode());
+            if (byte < 0) {
+                covered = false;
+                break;
+            }
+            *out++ = static_cast<char>(byte);
+        }
+        if (covered)
+            return bytes;
+    }
     const QByteArrayView input(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     return convert(FName.constData(), kUtf16, input, text.size(), [](const char *in, size_t inLeft) {
         return TReplacement{ utf16CharBytes(in, inLeft), QByteArrayView("?") };
@@ -141,6 +293,8 @@ QByteArray TCodePage::fromUnicode(QStringView text) const
 
 bool TCodePage::canEncode(QStringView text) const
 {
+    if (FTables && std::all_of(text.begin(), text.end(), [this](QChar ch) { return FTables->byteOf(ch.unicode()) >= 0; }))
+        return true;
     bool lossless = true;
     const QByteArrayView input(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     convert(FName.constData(), kUtf16, input, text.size(), [&](const char *, size_t inLeft) {

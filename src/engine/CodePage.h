@@ -5,8 +5,16 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 // An 8-bit code page, converted through iconv. Construction fails with
 // EEncodingError("Invalid code page") when iconv does not know the name.
+//
+// A code page whose every byte stands alone for at most one character (the
+// Windows and ISO 8859 ones) is asked through iconv, once, for what each byte
+// and each of those characters becomes; its conversions then use those tables.
+// Text the tables do not cover, and every other code page, go through iconv.
+// Copies share the tables.
 class TCodePage
 {
 public:
@@ -21,8 +29,14 @@ public:
 
     const QByteArray &name() const noexcept { return FName; }
 
+    // Whether conversions use the tables built at construction.
+    bool isTableDriven() const noexcept { return FTables != nullptr; }
+
 private:
+    struct TTables;
+
     QByteArray FName;
+    std::shared_ptr<const TTables> FTables;
 };
 
 // The resource bytes are Windows-1251; so is the quest document.

@@ -42,24 +42,39 @@ bool LoadQuestDocument(TXmlDocument &document, const QString &text)
     return document.loadXml(text);
 }
 
+QString decodeQuestText(const QString &questText, const TCodePage &ansiCodePage)
+{
+    return ansiCodePage.toUnicode(decodeBase64(ansiCodePage.fromUnicode(questText)));
+}
+
 QString decodeQuestText(const QString &questText, const char *ansiCodePage)
 {
-    const TCodePage codePage(ansiCodePage);
-    return codePage.toUnicode(decodeBase64(codePage.fromUnicode(questText)));
+    return decodeQuestText(questText, TCodePage(ansiCodePage));
 }
+
+namespace {
+
+// The resource's code page, without building the same tables twice.
+QString resourceText(const QByteArray &bytes, const TCodePage &ansiCodePage)
+{
+    if (ansiCodePage.name() == kResourceCodePage)
+        return ansiCodePage.toUnicode(bytes);
+    return TCodePage(kResourceCodePage).toUnicode(bytes);
+}
+
+} // namespace
 
 TQuestReader::TQuestReader()
     : FAnsiCodePage(kAnsiCodePage)
 {
-    FQuestText = TCodePage(kResourceCodePage).toUnicode(readQuestResource());
+    FQuestText = resourceText(readQuestResource(), FAnsiCodePage);
 }
 
+// A code page iconv lacks fails here, once, rather than in every call.
 TQuestReader::TQuestReader(const QByteArray &resourceBytes, const char *ansiCodePage)
     : FAnsiCodePage(ansiCodePage)
 {
-    // A code page iconv lacks would fail every call; better to fail here once.
-    static_cast<void>(TCodePage(ansiCodePage));
-    FQuestText = TCodePage(kResourceCodePage).toUnicode(resourceBytes);
+    FQuestText = resourceText(resourceBytes, FAnsiCodePage);
 }
 
 QString TQuestReader::Process(const QString &input)
@@ -69,7 +84,7 @@ QString TQuestReader::Process(const QString &input)
         return reply;
 
     TXmlDocument document;
-    if (!LoadQuestDocument(document, decodeQuestText(FQuestText, FAnsiCodePage.constData()))) {
+    if (!LoadQuestDocument(document, decodeQuestText(FQuestText, FAnsiCodePage))) {
         const TXmlParseError &error = document.parseError();
         throw EXmlParseError(error.reason + QStringLiteral(": \n") + error.excerpt);
     }

@@ -17,6 +17,7 @@ bool LoadQuestDocument(TXmlDocument &document, const QString &text);
 
 // Turns the stored Base64 quest text back into the text of the document:
 // to bytes in ansiCodePage, Base64-decoded, back to text in ansiCodePage.
+QString decodeQuestText(const QString &questText, const TCodePage &ansiCodePage);
 QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAnsiCodePage);
 
 // The state machine of the quest: each Process call gets the character's answer.
@@ -37,6 +38,7 @@ private:
     QString FQuestText;
     qint32 FIndex = 0;
     TQuestState FState = qsStart;
-    // Kept as a copy: the caller's name need not outlive the reader.
-    QByteArray FAnsiCodePage;
+    // The code page object, not only its name: its tables are built once, and
+    // every call converts the quest text through them.
+    TCodePage FAnsiCodePage;
 };

@@ -1,7 +1,75 @@
 #include "CodePage.h"
 #include "QuestError.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// iconv on its own, run over the whole input in one go, with the replacements
+// TCodePage promises: U+FFFD for a byte it refuses, "?" for a character (a
+// surrogate pair counting as one) it cannot encode. What the tables must match.
+QByteArray iconvWhole(const char *to, const char *from, QByteArrayView input, bool decoding, bool *lossless = nullptr)
+{
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        qFatal("iconv lacks %s or %s", to, from);
+    QByteArray out;
+    char *in = const_cast<char *>(input.data());
+    size_t inLeft = static_cast<size_t>(input.size());
+    char buffer[4096];
+    bool flushing = false;
+    if (lossless)
+        *lossless = true;
+    for (;;) {
+        char *outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = flushing ? iconv(converter, nullptr, nullptr, &outPtr, &outLeft)
+                                   : iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, outPtr - buffer);
+        if (rc != static_cast<size_t>(-1)) {
+            if (flushing)
+                break;
+            flushing = true;
+            continue;
+        }
+        if (errno == E2BIG)
+            continue;
+        if (lossless)
+            *lossless = false;
+        if (decoding) {
+            out.append("\xFD\xFF", 2);  // U+FFFD, little-endian
+            in += 1;
+            inLeft -= 1;
+        } else {
+            const char16_t first = inLeft >= 2 ? char16_t(uchar(in[0]) | uchar(in[1]) << 8) : 0;
+            const char16_t second = inLeft >= 4 ? char16_t(uchar(in[2]) | uchar(in[3]) << 8) : 0;
+            const size_t skip = QChar::isHighSurrogate(first) && QChar::isLowSurrogate(second) ? 4 : std::min<size_t>(2, inLeft);
+            out.append('?');
+            in += skip;
+            inLeft -= skip;
+        }
+    }
+    iconv_close(converter);
+    return out;
+}
+
+QString iconvDecode(const char *codePage, QByteArrayView bytes)
+{
+    const QByteArray utf16 = iconvWhole("UTF-16LE", codePage, bytes, true);
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray iconvEncode(const char *codePage, QStringView text, bool *lossless = nullptr)
+{
+    return iconvWhole(codePage, "UTF-16LE", QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
+                      false, lossless);
+}
+
+} // namespace
 
 class TestCodePage : public QObject
 {
@@ -16,6 +84,8 @@ private slots:
     void missingCharacterBecomesQuestionMark_data();
     void missingCharacterBecomesQuestionMark();
     void longTextsConvertWhole();
+    void conversionsGiveWhatIconvGives_data();
+    void conversionsGiveWhatIconvGives();
 };
 
 void TestCodePage::unknownNameIsInvalidCodePage_data()
@@ -130,6 +200,72 @@ void TestCodePage::longTextsConvertWhole()
     const TCodePage utf8("UTF-8");
     QCOMPARE(utf8.fromUnicode(text), text.toUtf8());
     QCOMPARE(utf8.toUnicode(text.toUtf8()), text);
+}
+
+void TestCodePage::conversionsGiveWhatIconvGives_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<bool>("tableDriven");
+
+    QTest::addRow("Windows-1251, with one byte it does not map") << QByteArray("WINDOWS-1251") << true;
+    QTest::addRow("Windows-1252, with five bytes it does not map") << QByteArray("WINDOWS-1252") << true;
+    QTest::addRow("KOI8-R") << QByteArray("KOI8-R") << true;
+    QTest::addRow("DOS code page 866") << QByteArray("CP866") << true;
+    QTest::addRow("ISO 8859-5") << QByteArray("ISO-8859-5") << true;
+    QTest::addRow("ISO 8859-1, where every byte is its own character") << QByteArray("ISO-8859-1") << true;
+    // A Hebrew letter waits for the vowel point that may follow it.
+    QTest::addRow("Windows-1255, which joins letters and points, is left to iconv") << QByteArray("CP1255") << false;
+    QTest::addRow("Windows-1258, which joins letters and accents, is left to iconv") << QByteArray("CP1258") << false;
+    QTest::addRow("UTF-8, a multi-byte code page, is left to iconv") << QByteArray("UTF-8") << false;
+    QTest::addRow("Shift JIS, with lead bytes, is left to iconv") << QByteArray("SHIFT_JIS") << false;
+    QTest::addRow("ISO-2022-JP, with escape sequences, is left to iconv") << QByteArray("ISO-2022-JP") << false;
+}
+
+// Whichever way a code page is converted, the result is iconv's own.
+void TestCodePage::conversionsGiveWhatIconvGives()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(bool, tableDriven);
+    const char *name = codePage.constData();
+    const TCodePage tested(name);
+    QCOMPARE(tested.isTableDriven(), tableDriven);
+
+    // Every byte, in order and then in a seeded jumble, so that any byte
+    // whose meaning depends on its neighbours shows.
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes.append(static_cast<char>(byte));
+    QRandomGenerator random(1251);
+    for (int i = 0; i < 8192; ++i)
+        bytes.append(static_cast<char>(random.bounded(256)));
+    QCOMPARE(tested.toUnicode(bytes), iconvDecode(name, bytes));
+
+    // Every character that some byte stands for, alone and all together.
+    const QString characters = tested.toUnicode(bytes.first(256)).remove(QChar(QChar::ReplacementCharacter));
+    for (const QChar ch : characters) {
+        bool lossless = false;
+        const QByteArray expected = iconvEncode(name, QStringView(&ch, 1), &lossless);
+        QCOMPARE(tested.fromUnicode(QStringView(&ch, 1)), expected);
+        QCOMPARE(tested.canEncode(QStringView(&ch, 1)), lossless);
+    }
+    bool lossless = false;
+    QCOMPARE(tested.fromUnicode(characters), iconvEncode(name, characters, &lossless));
+    QCOMPARE(tested.canEncode(characters), lossless);
+
+    // Much of the Basic Multilingual Plane and a surrogate pair: mostly what
+    // no table holds, which must still come out as iconv has it. Whole blocks
+    // where code pages find their letters and signs (Latin, Greek, Cyrillic,
+    // punctuation, currency, letterlike signs), a sample of the rest.
+    QString plane;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        const bool block = code < 0x500 || (code >= 0x2000 && code < 0x2200);
+        if (!QChar::isSurrogate(code) && (block || code % 31 == 0))
+            plane.append(QChar(code));
+    }
+    plane.append(QStringLiteral("\U0001F600"));
+    plane += characters;
+    QCOMPARE(tested.fromUnicode(plane), iconvEncode(name, plane, &lossless));
+    QCOMPARE(tested.canEncode(plane), lossless);
 }
 
 QTEST_APPLESS_MAIN(TestCodePage)
