@@ -1,5 +1,6 @@
 #include "WindowLook.h"
 
+#include "IconFilesEngine.h"
 #include "LayoutError.h"
 
 #include <QApplication>
@@ -49,12 +50,14 @@ void applyWindowLook()
     registerPictures();
 }
 
+// Read when first wanted: nothing asks for a picture of the icon before the
+// first frame on most platforms, and decoding seven PNGs costs milliseconds.
 QIcon mainIcon()
 {
     registerPictures();
-    QIcon icon;
     const QDir folder(u":/MAINICON"_s);
+    QStringList files;
     for (const QString &name : folder.entryList(QDir::Files))
-        icon.addFile(folder.filePath(name));
-    return icon;
+        files.append(folder.filePath(name));
+    return QIcon(new TIconFilesEngine(files));
 }
