@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -38,10 +39,6 @@
 namespace {
 
 constexpr qsizetype kMiB = 1024 * 1024;
-// What one load of a text of up to 1 MiB may add to the address space.
-constexpr rlim_t kMemoryBudget = 64 * kMiB;
-// Far less than a recursion over 100,000 levels would need.
-constexpr rlim_t kStackBudget = 1 * kMiB;
 constexpr int kDeep = 100000;
 
 const QString kNoDocumentType = QStringLiteral("Document type declarations are not supported.");
@@ -183,6 +180,13 @@ constexpr qsizetype kNestedEntries = 12000;
 
 // --- a child process with limits ------------------------------------------------
 
+#ifndef OSRIC_ADDRESS_SANITIZER
+// A text of up to 1 MiB loads or fails within 64 MiB: here of address
+// space, which also counts what malloc has mapped and not yet touched.
+constexpr rlim_t kMemoryBudget = 64 * kMiB;
+// Far less than a recursion over 100,000 levels would need.
+constexpr rlim_t kStackBudget = 1 * kMiB;
+
 // The process's mapped address space in bytes, or -1.
 qsizetype addressSpaceInUse()
 {
@@ -200,6 +204,8 @@ qsizetype addressSpaceInUse()
     return kilobytes < 0 ? -1 : kilobytes * 1024;
 }
 
+#endif
+
 // While it lives, the address space may grow by kMemoryBudget. It covers
 // the work under test, not the test's own look at the results. Under
 // AddressSanitizer, which reserves terabytes of shadow memory, there is no
@@ -211,27 +217,36 @@ public:
     {
 #ifndef OSRIC_ADDRESS_SANITIZER
         const qsizetype inUse = addressSpaceInUse();
-        const rlimit budget{static_cast<rlim_t>(inUse) + kMemoryBudget, RLIM_INFINITY};
-        if (inUse < 0 || setrlimit(RLIMIT_AS, &budget) != 0)
+        if (inUse < 0 || getrlimit(RLIMIT_AS, &FBefore) != 0)
+            throw std::runtime_error("the memory budget could not be set");
+        const rlimit budget{std::min(static_cast<rlim_t>(inUse) + kMemoryBudget, FBefore.rlim_max), FBefore.rlim_max};
+        if (setrlimit(RLIMIT_AS, &budget) != 0)
             throw std::runtime_error("the memory budget could not be set");
 #endif
     }
     ~TMemoryBudget()
     {
 #ifndef OSRIC_ADDRESS_SANITIZER
-        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &unlimited);
+        setrlimit(RLIMIT_AS, &FBefore);
 #endif
     }
     TMemoryBudget(const TMemoryBudget &) = delete;
     TMemoryBudget &operator=(const TMemoryBudget &) = delete;
+
+#ifndef OSRIC_ADDRESS_SANITIZER
+private:
+    rlimit FBefore{};
+#endif
 };
 
 // For the whole life of the child: a recursion over deep nesting overflows it.
 bool limitStack()
 {
 #ifndef OSRIC_ADDRESS_SANITIZER
-    const rlimit stack{kStackBudget, kStackBudget};
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) != 0)
+        return false;
+    stack.rlim_cur = std::min(kStackBudget, stack.rlim_max);
     return setrlimit(RLIMIT_STACK, &stack) == 0;
 #else
     return true;
