@@ -1,9 +1,10 @@
 // Start-up to first frame: runs the chat program's probe copy and the bare
 // window alternately, each from spawn to the end of its first frame (as the
 // probe reports it), and prints the medians and the median of the ratios of
-// time and of peak resident memory.
+// time and of peak resident memory. A third program, when given, takes its
+// turn in every round too and is set against the bare window the same way.
 //
-//   bench_startup <program> <bare program> [pairs]
+//   bench_startup <program> <bare program> [pairs] [third program]
 //
 // Plain C++ on purpose: a small parent keeps fork and exec cheap and fair to both.
 #include <algorithm>
@@ -113,17 +114,43 @@ int main(int argc, char *argv[])
     const char *program = argv[1];
     const char *bare = argv[2];
     const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
+    const char *third = argc > 4 ? argv[4] : nullptr;
+
+    struct TSeries
+    {
+        std::vector<double> time, timeRatio, peak, peakRatio, exitPeak, exitRatio;
+        void add(const TRun &run, const TRun &floor)
+        {
+            time.push_back(run.milliseconds);
+            timeRatio.push_back(run.milliseconds / floor.milliseconds);
+            peak.push_back(run.peakMiB);
+            peakRatio.push_back(run.peakMiB / floor.peakMiB);
+            exitPeak.push_back(run.exitPeakMiB);
+            exitRatio.push_back(run.exitPeakMiB / floor.exitPeakMiB);
+        }
+        void print(const char *name) const
+        {
+            std::printf("startup.time.%s_ms %.2f\n", name, median(time));
+            std::printf("startup.time.%s_ratio %.3f\n", name, median(timeRatio));
+            std::printf("startup.peak.%s_mib %.2f\n", name, median(peak));
+            std::printf("startup.peak.%s_ratio %.3f\n", name, median(peakRatio));
+            std::printf("startup.maxrss.%s_mib %.2f\n", name, median(exitPeak));
+            std::printf("startup.maxrss.%s_ratio %.3f\n", name, median(exitRatio));
+        }
+    };
 
     try {
-        // One unmeasured pair brings the files of both into the page cache.
+        // One unmeasured round brings the files of all into the page cache.
         runOnce(program);
         runOnce(bare);
+        if (third)
+            runOnce(third);
 
-        std::vector<double> appTime, bareTime, timeRatio, appPeak, barePeak, peakRatio, appExit, bareExit,
-            exitRatio;
+        TSeries programSeries, thirdSeries;
+        std::vector<double> bareTime, barePeak, bareExit;
         for (int i = 0; i < pairs; ++i) {
             // Alternate which goes first, so neither always follows the other.
-            TRun app, floor;
+            TRun app, floor, other;
             if (i % 2 == 0) {
                 app = runOnce(program);
                 floor = runOnce(bare);
@@ -131,28 +158,24 @@ int main(int argc, char *argv[])
                 floor = runOnce(bare);
                 app = runOnce(program);
             }
+            if (third)
+                other = runOnce(third);
             if (app.transcriptLines < 1)
                 throw std::runtime_error("the program's first frame had no message in the transcript");
-            appTime.push_back(app.milliseconds);
+            programSeries.add(app, floor);
+            if (third)
+                thirdSeries.add(other, floor);
             bareTime.push_back(floor.milliseconds);
-            timeRatio.push_back(app.milliseconds / floor.milliseconds);
-            appPeak.push_back(app.peakMiB);
             barePeak.push_back(floor.peakMiB);
-            peakRatio.push_back(app.peakMiB / floor.peakMiB);
-            appExit.push_back(app.exitPeakMiB);
             bareExit.push_back(floor.exitPeakMiB);
-            exitRatio.push_back(app.exitPeakMiB / floor.exitPeakMiB);
         }
         std::printf("startup.pairs %d\n", pairs);
-        std::printf("startup.time.program_ms %.2f\n", median(appTime));
         std::printf("startup.time.bare_ms %.2f\n", median(bareTime));
-        std::printf("startup.time.ratio %.3f\n", median(timeRatio));
-        std::printf("startup.peak.program_mib %.2f\n", median(appPeak));
         std::printf("startup.peak.bare_mib %.2f\n", median(barePeak));
-        std::printf("startup.peak.ratio %.3f\n", median(peakRatio));
-        std::printf("startup.maxrss.program_mib %.2f\n", median(appExit));
         std::printf("startup.maxrss.bare_mib %.2f\n", median(bareExit));
-        std::printf("startup.maxrss.ratio %.3f\n", median(exitRatio));
+        programSeries.print("program");
+        if (third)
+            thirdSeries.print("text");
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());
         return 1;
