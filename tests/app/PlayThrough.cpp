@@ -1,0 +1,110 @@
+// Linked into a copy of the program (its own main and runner) that plays the
+// quest it carries to the end: once the window is active it types one wrong
+// answer, then the first accepted answer of each entry as the quest lists
+// them, each followed by Enter. It checks that the last message has arrived
+// and the input box is disabled, prints the transcript and closes the
+// window, so the program ends as it ends for a user. On a failure it says
+// why and exits with 1 at once. scripts/memcheck.sh runs it under valgrind.
+#include "CodePage.h"
+#include "MainForm.h"
+#include "QuestReader.h"
+#include "TextUtil.h"
+#include "XmlDocument.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString kWrongAnswer = QStringLiteral("> Неверный ответ!!!");
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "playthrough: %s\n", why.toUtf8().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+struct TPlan
+{
+    QStringList answers;  // the first accepted answer of every entry but the last
+    QString lastMessage;
+};
+
+// Read from the program's own resource, the way the reader reads it.
+TPlan planOfTheQuest()
+{
+    QFile resource(QStringLiteral(":/QUESTFILE"));
+    if (!resource.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("the program carries no quest"));
+    TXmlDocument document;
+    if (!LoadQuestDocument(document, decodeQuestText(TCodePage(kResourceCodePage).toUnicode(resource.readAll()))))
+        fail(QStringLiteral("the quest does not load: ") + document.parseError().reason);
+    const TXmlNodeList entries = document.getElementsByTagName(u"quest");
+    if (entries.length() < 2)
+        fail(QStringLiteral("the quest has fewer than two entries"));
+    TPlan plan;
+    for (qint32 i = 0; i + 1 < entries.length(); ++i) {
+        const TXmlNode answers = entries.item(i).selectSingleNode(u"answers");
+        plan.answers << answers.selectNodes(u"answer").item(0).attributes().getNamedItem(u"value").text();
+    }
+    plan.lastMessage = trimText(entries.item(entries.length() - 1).selectSingleNode(u"question").text());
+    return plan;
+}
+
+// Key by key, as a keyboard would deliver the text, then Enter.
+void send(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void play(TFormMain &form)
+{
+    const TPlan plan = planOfTheQuest();
+    send(form.Edit1, QStringLiteral("не знаю"));
+    for (const QString &answer : plan.answers) {
+        if (!form.Edit1->isEnabled() || !form.Edit1->hasFocus())
+            fail(QStringLiteral("the input box cannot be typed into before \"%1\"").arg(answer));
+        send(form.Edit1, answer);
+    }
+
+    const QString transcript = form.Memo1->toPlainText();
+    std::printf("%s\n", transcript.toUtf8().constData());
+    std::fflush(stdout);
+    const QStringList lines = transcript.split(u'\n');
+    if (!lines.last().endsWith(QStringLiteral(": ") + plan.lastMessage))
+        fail(QStringLiteral("the last line is not the last message"));
+    if (lines.size() != 3 + 2 * plan.answers.size() || transcript.count(kWrongAnswer) != 1)
+        fail(QStringLiteral("the transcript has %1 lines, not one message, a wrong answer and each answer with its reply")
+                 .arg(lines.size()));
+    if (form.Edit1->isEnabled() || form.BitBtn1->isEnabled())
+        fail(QStringLiteral("the quest is over but the input box or the send button is enabled"));
+    form.close();
+}
+
+void watch()
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<TFormMain *>(widget);
+            if (form && form->isVisible() && form->isActiveWindow()) {
+                timer->stop();
+                play(*form);
+                return;
+            }
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watch)
