@@ -12,6 +12,8 @@ packages=(
     desktop-file-utils appstream  # validators the packaging tests run on the installed files
     dpkg-dev file           # the .deb: dpkg-shlibdeps works out Depends, file finds the programs
     x11-utils               # xwininfo: the desktop-entry launch test reads the window's class
+    clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
+    valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
 )
 
 missing=()
