@@ -29,7 +29,7 @@
 namespace {
 
 // Sends measured per row; the row's result is their median.
-constexpr int kSends = 31;
+constexpr int kSends = 101;
 
 class TPaintCounter : public QObject
 {

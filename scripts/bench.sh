@@ -29,7 +29,11 @@ mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 have_valgrind=0
-command -v valgrind >/dev/null 2>&1 && have_valgrind=1
+if command -v valgrind >/dev/null 2>&1; then
+    have_valgrind=1
+else
+    echo "bench: valgrind not found, so no instruction counts (apt-get install valgrind adds them)"
+fi
 
 {
     echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
