@@ -238,9 +238,10 @@ void TestHostileInput::pasteOfOneMebibyteIsSentWhole()
     QVERIFY(FForm->Edit1->text().isEmpty());
 }
 
-// Each round sends 10,000 lines and then drops the transcript: what the
-// second round leaves behind beyond the first is what the window keeps
-// that is not the transcript.
+// Each round sends 10,000 lines and then drops the transcript. The first
+// round also fills what fonts and text layout keep for good (some 30 KB);
+// what the third round leaves behind beyond the second is what the window
+// keeps that is not the transcript.
 void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
 {
     constexpr int kSends = 10000;
@@ -249,8 +250,9 @@ void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
     // Bytes of heap per transcript character, with room over what it takes.
     constexpr double kPerCharacter = 64;
 
-    std::size_t afterRound[2] = {0, 0};
-    for (int round = 0; round < 2; ++round) {
+    constexpr int kRounds = 3;
+    std::size_t afterRound[kRounds] = {};
+    for (int round = 0; round < kRounds; ++round) {
         FForm->Memo1->clear();
         QCoreApplication::processEvents();
         const std::size_t before = heapInUse();
@@ -274,7 +276,7 @@ void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
         QCoreApplication::processEvents();
         afterRound[round] = heapInUse();
     }
-    const auto leftBehind = static_cast<qint64>(afterRound[1]) - static_cast<qint64>(afterRound[0]);
+    const auto leftBehind = static_cast<qint64>(afterRound[2]) - static_cast<qint64>(afterRound[1]);
     QVERIFY2(leftBehind <= qint64(kLeftBehind), qPrintable(QStringLiteral("%1 bytes left behind").arg(leftBehind)));
 }
 
