@@ -72,6 +72,16 @@ QString billionLaughs()
     return readFixture(QFINDTESTDATA("data/billion-laughs.xml"));
 }
 
+// The same declaration inside the root, where a look at the prolog alone
+// would not see it.
+QString billionLaughsInside()
+{
+    const QString fixture = billionLaughs();
+    const qsizetype from = fixture.indexOf(QStringLiteral("<!DOCTYPE"));
+    const qsizetype to = fixture.indexOf(QStringLiteral("]>"), from) + 2;
+    return QStringLiteral("<quests>") + fixture.mid(from, to - from) + QStringLiteral("<quest><question>&lol9;</question></quest></quests>");
+}
+
 // 300 KB that a reader expanding entities turns into 400 million characters.
 QString quadraticBlowUp()
 {
@@ -466,6 +476,8 @@ void TestHostileText::hostileTextLoadsOrFailsWithinBounds_data()
         << &billionLaughs << false << kNoDocumentType << 0LL << 0LL << 0LL << 0LL;
     QTest::addRow("one entity referenced 100,000 times is refused before any is expanded")
         << &quadraticBlowUp << false << kNoDocumentType << 0LL << 0LL << 0LL << 0LL;
+    QTest::addRow("a billion laughs declared inside the root element is refused there")
+        << &billionLaughsInside << false << kNoDocumentType << 0LL << 0LL << 0LL << 0LL;
     QTest::addRow("100,000 open elements load with the innermost text")
         << &deepNesting << true << QString() << qint64(kDeep) << qint64(kDeep) << 1LL << 0LL;
     QTest::addRow("100,000 elements left open fail, every one of them named")
