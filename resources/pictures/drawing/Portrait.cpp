@@ -104,9 +104,9 @@ Rgb faceColour(double x, double y, double occlusion)
     const double skin = 0.92 + 0.08 * noise.fbm(x / 3, y / 3, 3);
     const double hx = Lx / Ln, hy = Ly / Ln, hz = Lz / Ln + 1.0;
     const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40) * occlusion;
+    const double shine = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40) * occlusion;
     Rgb c = mix(Rgb{0.05, 0.0, 0.0}, Rgb{0.92, 0.30, 0.18}, key * skin);
-    c = c + Rgb{0.55, 0.30, 0.22} * (0.55 * spec);
+    c = c + Rgb{0.55, 0.30, 0.22} * (0.55 * shine);
     // Shadow side keeps a trace of bounced red, deeper in the sockets.
     c = c + Rgb{0.05, 0.005, 0.0} * (clamp01(h) * (1 - key));
     // Eyes: dark lids and irises in the sockets, a small wet glint, the
@@ -252,10 +252,10 @@ Rgb medallion(double x, double y, Rgb under)
     }
     const double nz = std::sqrt(std::max(0.05, 1 - nx * nx - ny * ny));
     const double lit = diffuse(nx, ny, nz);
-    const double spec = std::pow(lit, 12);
+    const double shine = std::pow(lit, 12);
     const double worn = 0.85 + 0.15 * noise.value(x * 0.8, y * 0.8);
     Rgb metal = mix(Rgb{0.05, 0.01, 0.0}, Rgb{0.60, 0.22, 0.10}, lit * worn * (star ? 1.15 : 0.8));
-    metal = metal + Rgb{0.6, 0.38, 0.25} * (spec * 0.8);
+    metal = metal + Rgb{0.6, 0.38, 0.25} * (shine * 0.8);
     return mix(under, metal, edge);
 }
 
