@@ -16,14 +16,19 @@
 
 TFormMain *FormMain = nullptr;
 
-void TAppRunner::Run(int &argc, char **argv)
+void PrepareApplication(TApplication &application)
 {
-    TApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.osricvantle.OsricVantle")); // the desktop entry in packaging/
     applyWindowLook();
     QApplication::setWindowIcon(mainIcon());
     // The constructor of the window reads the title.
     application.SetTitle(QStringLiteral("Osric Vantle"));
+}
+
+void TAppRunner::Run(int &argc, char **argv)
+{
+    TApplication application(argc, argv);
+    PrepareApplication(application);
     FormMain = application.CreateForm<TFormMain>();
     FormMain->show();
     application.exec();

@@ -1,9 +1,9 @@
+#include "AppRunner.h"
 #include "Application.h"
 #include "Base64.h"
 #include "CodePage.h"
 #include "MainForm.h"
 #include "QuestReader.h"
-#include "WindowLook.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -457,9 +457,7 @@ void TestChatSession::embeddedQuestPlaysToTheAddressByTyping()
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    applyWindowLook();
-    QApplication::setWindowIcon(mainIcon());
-    application.SetTitle(u"Osric Vantle"_s);
+    PrepareApplication(application);
     TestChatSession test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,9 +1,9 @@
+#include "AppRunner.h"
 #include "Application.h"
 #include "Base64.h"
 #include "CodePage.h"
 #include "MainForm.h"
 #include "QuestReader.h"
-#include "WindowLook.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -283,9 +283,7 @@ void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    applyWindowLook();
-    QApplication::setWindowIcon(mainIcon());
-    application.SetTitle(u"Osric Vantle"_s);
+    PrepareApplication(application);
     TestHostileInput test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
