@@ -12,13 +12,7 @@
 #include <cstddef>
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSRIC_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSRIC_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "../AddressSanitizer.h"
 
 #ifdef OSRIC_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>

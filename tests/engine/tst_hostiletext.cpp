@@ -28,13 +28,7 @@
 // address space and stack are limited, so a blow-up fails the test instead
 // of the machine.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSRIC_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSRIC_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "../AddressSanitizer.h"
 
 namespace {
 
