@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, whatever the project needs to build, test and take
 # screenshots that is not installed yet. Safe to run again: it installs nothing twice.
+# Runs unattended: as root directly, otherwise through sudo, which asks for the
+# password once (one sudo call for the update and the install).
 set -euo pipefail
 
 packages=(
     g++ make cmake          # compiler and build
     qt6-base-dev            # Qt Core, Gui, Widgets, Test and the uic/moc tools
-    xvfb xauth              # a virtual X server for screenshots
-    imagemagick             # screenshots (import) and picture conversion
+    qt6-translations-l10n   # Qt's own translations: the standard context menus in the user's language
     fonts-wine              # a Tahoma for the window's fonts
+    xvfb xauth openbox      # a virtual X server and a window manager for the tests of the real window
+    x11-utils               # xprop and xwininfo: those tests read what the window system shows
+    imagemagick             # screenshots (import) and picture conversion
     desktop-file-utils appstream  # validators the packaging tests run on the installed files
     dpkg-dev file           # the .deb: dpkg-shlibdeps works out Depends, file finds the programs
-    x11-utils               # xwininfo: the desktop-entry launch test reads the window's class
     clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
+    llvm-14                 # llvm-symbolizer: names in sanitizer stacks, which the leak suppressions match
     valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
 )
 
@@ -38,7 +42,8 @@ else
 fi
 
 echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# env, not an exported variable: sudo's env_reset would drop it, and debconf
+# would then try to ask questions on a terminal that may not exist.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
+    'apt-get update -q && apt-get install -y -q --no-install-recommends "$@"' install-deps "${missing[@]}"
 echo "install-deps: done."
