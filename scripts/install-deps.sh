@@ -15,6 +15,7 @@ packages=(
     imagemagick             # screenshots (import) and picture conversion
     desktop-file-utils appstream  # validators the packaging tests run on the installed files
     dpkg-dev file           # the .deb: dpkg-shlibdeps works out Depends, file finds the programs
+    lintian                 # the package test holds the .deb to Debian's policy checks
     clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
     llvm-14                 # llvm-symbolizer: names in sanitizer stacks, which the leak suppressions match
     valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
