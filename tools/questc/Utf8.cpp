@@ -52,20 +52,19 @@ TUtf8Step utf8Step(QByteArrayView bytes, qsizetype at)
         }
         code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
     }
-    const QString sequence = hexBytes(bytes.sliced(at, length));
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length]) {
         return {length, std::nullopt,
                 QStringLiteral("bytes %1 are an overlong form of %2, which UTF-8 does not allow")
-                    .arg(sequence, codePoint(code))};
+                    .arg(hexBytes(bytes.sliced(at, length)), codePoint(code))};
     }
     if (code >= 0xD800 && code <= 0xDFFF) {
         return {length, std::nullopt,
                 QStringLiteral("bytes %1 encode the surrogate %2, which UTF-8 does not allow")
-                    .arg(sequence, codePoint(code))};
+                    .arg(hexBytes(bytes.sliced(at, length)), codePoint(code))};
     }
     if (code > 0x10FFFF)
-        return {length, std::nullopt, QStringLiteral("bytes %1 lie beyond Unicode").arg(sequence)};
+        return {length, std::nullopt, QStringLiteral("bytes %1 lie beyond Unicode").arg(hexBytes(bytes.sliced(at, length)))};
     return {length, code, {}};
 }
 
