@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "Placement.h"
 #include "QuestReader.h"
-#include "TextUtil.h"
+#include "QuestSend.h"
 #include "WindowLook.h"
 
 #include <QDateTime>
@@ -67,11 +67,7 @@ TFormMain::~TFormMain()
 
 void TFormMain::BitBtn1Click()
 {
-    if ((FQuest->Index() > 1 || FQuest->State() == qsAwaitAnswer) && !Edit1->text().isEmpty())
-        AddLine(QStringLiteral("Vemo - ") + Edit1->text());
-    const QString reply = trimText(FQuest->Process(Edit1->text()));
-    if (!reply.isEmpty())
-        AddLine(reply);
+    SendToQuest(*FQuest, Edit1->text(), [this](const QString &text) { AddLine(text); });
     try {
         focusControl(Edit1);
     } catch (const EInvalidOperation &) {

@@ -17,11 +17,6 @@ public:
     // A transcript line: the stamp, ": ", and the text.
     QString line(const QDateTime &moment, const QString &text) const;
 
-    bool hourLeadingZero() const noexcept { return FHourLeadingZero; }
-    bool twelveHourClock() const noexcept { return FTwelveHour; }
-    bool designatorFirst() const noexcept { return FDesignatorFirst; }
-    const QString &timeSeparator() const noexcept { return FTimeSeparator; }
-
 private:
     QString time(const QTime &time) const;
 

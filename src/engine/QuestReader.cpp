@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace {
 
@@ -52,6 +51,12 @@ QString decodeQuestText(const QString &questText, const char *ansiCodePage)
     return decodeQuestText(questText, TCodePage(ansiCodePage));
 }
 
+QByteArray encodeQuestResource(const QString &documentText)
+{
+    const TCodePage codePage(kResourceCodePage);
+    return encodeBase64Lines(codePage.fromUnicode(documentText), 76);
+}
+
 namespace {
 
 // The resource's code page, without building the same tables twice.
@@ -64,10 +69,11 @@ QString resourceText(const QByteArray &bytes, const TCodePage &ansiCodePage)
 
 } // namespace
 
+// The resource is looked up before any code page is built, so a program
+// without it says so even on a system without the code page.
 TQuestReader::TQuestReader()
-    : FAnsiCodePage(kAnsiCodePage)
+    : TQuestReader(readQuestResource())
 {
-    FQuestText = resourceText(readQuestResource(), FAnsiCodePage);
 }
 
 // A code page iconv lacks fails here, once, rather than in every call.
@@ -111,16 +117,15 @@ QString TQuestReader::Process(const QString &input)
         if (answersNode.isNull())
             throw EQuestFormatError(QStringLiteral("Entry %1 has no \"answers\" element.").arg(entryNumber(FIndex)));
         const TXmlNodeList answers = answersNode.selectNodes(u"answer");
-        const QLocale locale;
-        const QString typed = locale.toLower(trimText(input));
+        const QString typed = normalizedAnswer(input);
         for (qint32 i = 0; i < answers.length(); ++i) {
             const TXmlNode value = answers.item(i).attributes().getNamedItem(u"value");
             if (value.isNull()) {
                 throw EQuestFormatError(QStringLiteral("Answer %1 of entry %2 has no \"value\" attribute.")
                                             .arg(QString::number(i + 1), entryNumber(FIndex)));
             }
-            const QString accepted = locale.toLower(trimText(value.text()));
-            if (typed == accepted || accepted == u"$any") {
+            const QString accepted = normalizedAnswer(value.text());
+            if (typed == accepted || isWildcard(accepted)) {
                 ++FIndex;
                 FState = qsAsk;
                 reply = Process(input);

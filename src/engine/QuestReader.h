@@ -20,6 +20,10 @@ bool LoadQuestDocument(TXmlDocument &document, const QString &text);
 QString decodeQuestText(const QString &questText, const TCodePage &ansiCodePage);
 QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAnsiCodePage);
 
+// The other way: the resource bytes exactly as the program carries them, the
+// document in Windows-1251, Base64 in lines of 76 characters joined by CR LF.
+QByteArray encodeQuestResource(const QString &documentText);
+
 // The state machine of the quest: each Process call gets the character's answer.
 class TQuestReader
 {

@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "QuestError.h"
+#include "XmlGuards.h"
 
 #include <QHashFunctions>
 #include <QXmlStreamReader>
@@ -67,89 +68,6 @@ TXmlParseError makeParseError(const QString &reason, QStringView text, const TLi
     error.linePos = stop - lineStart + 1;
     error.filePos = stop;
     return error;
-}
-
-const QString kNoDocumentType = QStringLiteral("Document type declarations are not supported.");
-
-// Where a document type declaration starts in the prolog, or -1. The reader
-// would expand parameter entities while it reads the declaration, before it
-// reports it; looking ahead refuses it before anything is expanded.
-qsizetype findDocumentType(QStringView text)
-{
-    static constexpr QStringView kDocType = u"<!DOCTYPE";
-    // The reader passes over a byte-order mark at the start.
-    qsizetype pos = text.startsWith(QChar(QChar::ByteOrderMark)) ? 1 : 0;
-    for (;;) {
-        while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t' || text[pos] == u'\r' || text[pos] == u'\n'))
-            ++pos;
-        const QStringView rest = text.sliced(pos);
-        QStringView closing;
-        qsizetype from = 0;
-        if (rest.startsWith(u"<!--")) {
-            closing = u"-->";
-            from = 4;
-        } else if (rest.startsWith(u"<?")) {
-            closing = u"?>";
-            from = 2;
-        } else {
-            return rest.startsWith(kDocType) ? pos : -1;
-        }
-        const qsizetype close = rest.indexOf(closing, from);
-        if (close < 0)
-            return -1;  // unterminated: the reader reports it
-        pos += close + closing.size();
-    }
-}
-
-// The reader compares every attribute of a start tag with each one before
-// it: a tag with 1 MiB of attributes takes half a minute. A quest needs one
-// attribute a tag; a few hundred keep the cost of any text below a tenth of
-// a second.
-constexpr qsizetype kMaxAttributes = 256;
-
-// Where reading stops in the first start tag that has more than
-// kMaxAttributes attributes (just past the "=" of the one too many), or -1.
-// Every attribute of a tag the reader accepts has an "=" outside quotes;
-// comments, CDATA sections and processing instructions are passed over as
-// the reader passes over them. Each character is looked at once. The tag is
-// refused before reading starts, ahead of any error earlier in the text.
-qsizetype findCrowdedTag(QStringView text)
-{
-    const auto skipPast = [text](qsizetype from, QStringView closing) {
-        const qsizetype close = text.indexOf(closing, from);
-        return close < 0 ? text.size() : close + closing.size();
-    };
-    qsizetype pos = 0;
-    while ((pos = text.indexOf(u'<', pos)) >= 0) {
-        const QStringView rest = text.sliced(pos);
-        if (rest.startsWith(u"<!--")) {
-            pos = skipPast(pos + 4, u"-->");
-        } else if (rest.startsWith(u"<![CDATA[")) {
-            pos = skipPast(pos + 9, u"]]>");
-        } else if (rest.startsWith(u"<?")) {
-            pos = skipPast(pos + 2, u"?>");
-        } else if (rest.startsWith(u"</") || rest.startsWith(u"<!")) {
-            pos += 2;
-        } else {
-            qsizetype attributes = 0;
-            char16_t quote = 0;
-            for (++pos; pos < text.size(); ++pos) {
-                const char16_t ch = text[pos].unicode();
-                if (quote) {
-                    if (ch == quote)
-                        quote = 0;
-                } else if (ch == u'"' || ch == u'\'') {
-                    quote = ch;
-                } else if (ch == u'=') {
-                    if (++attributes > kMaxAttributes)
-                        return pos + 1;
-                } else if (ch == u'>' || ch == u'<') {
-                    break;  // a "<" is the reader's error, or the next tag
-                }
-            }
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -382,6 +300,24 @@ TXmlNode TXmlNamedNodeMap::getNamedItem(QStringView name) const
 
 // --- TXmlDocument -------------------------------------------------------------
 
+namespace {
+
+// The reader quotes the character it did not expect, but drops a NUL and
+// shows other control characters as themselves; both read as nothing.
+QString readerReason(const QString &reason, QStringView text, qsizetype stop)
+{
+    const bool dropped = reason == u"Unexpected ''.";
+    const bool control = reason.size() == 15 && reason.startsWith(u"Unexpected '") && reason.endsWith(u"'.")
+                         && reason.at(12).unicode() < 0x20;
+    if ((!dropped && !control) || (dropped && stop == 0))
+        return reason;
+    const char16_t code = control ? reason.at(12).unicode() : text[stop - 1].unicode();
+    return QStringLiteral("Unexpected character U+%1.").arg(QStringLiteral("%1").arg(code, 4, 16, QChar(u'0')).toUpper());
+}
+
+} // namespace
+
+
 bool TXmlDocument::loadXml(const QString &text)
 {
     FTree.reset();
@@ -391,17 +327,16 @@ bool TXmlDocument::loadXml(const QString &text)
     const TLineTable lines(text);
     std::vector<qint32> open;
 
-    if (const qsizetype docType = findDocumentType(text); docType >= 0) {
-        FParseError = makeParseError(kNoDocumentType, text, lines, docType + 9);  // past "<!DOCTYPE"
+    // A guard's refusal counts only where reading gets that far: the reader
+    // runs over the text before the guarded place first, and an error there
+    // is the first error of the text.
+    const std::optional<TXmlGuardHit> guard = findGuardHit(text);
+    const auto refuseAtGuard = [&] {
+        FParseError = makeParseError(guard->reason, text, lines, guard->stop);
         return false;
-    }
-    if (const qsizetype crowded = findCrowdedTag(text); crowded >= 0) {
-        FParseError = makeParseError(QStringLiteral("A start tag has more than %1 attributes.").arg(kMaxAttributes),
-                                     text, lines, crowded);
-        return false;
-    }
+    };
 
-    QXmlStreamReader reader(text);
+    QXmlStreamReader reader(guard ? text.left(guard->readUpTo) : text);
     // Names are taken as written: a prefix is part of the name, not a namespace.
     reader.setNamespaceProcessing(false);
 
@@ -468,6 +403,8 @@ bool TXmlDocument::loadXml(const QString &text)
         }
     }
 
+    if (guard && (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+        return refuseAtGuard();
     if (!reader.hasError()) {
         FTree = std::move(tree);
         return true;
@@ -485,7 +422,7 @@ bool TXmlDocument::loadXml(const QString &text)
         FParseError = makeParseError(QStringLiteral("The following tags were not closed: %1.").arg(names.join(u", ")),
                                      text, lines, stop);
     } else {
-        FParseError = makeParseError(reader.errorString(), text, lines, stop);
+        FParseError = makeParseError(readerReason(reader.errorString(), text, stop), text, lines, stop);
     }
     return false;
 }

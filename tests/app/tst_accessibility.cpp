@@ -2,6 +2,7 @@
 // its controls, read through QAccessible, and each new transcript line
 // announced as text inserted into the transcript.
 #include "Base64.h"
+#include "QuestFixtures.h"
 #include "CodePage.h"
 #include "MainForm.h"
 #include "QuestReader.h"
@@ -91,15 +92,6 @@ QString accessibleText(QObject *object)
 {
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(object)->textInterface();
     return text ? text->text(0, text->characterCount()) : QString();
-}
-
-TFormMain::TQuestFactory questFrom(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the quest fixture %s", qPrintable(path));
-    const QByteArray bytes = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
-    return [bytes] { return std::make_unique<TQuestReader>(bytes); };
 }
 
 QString objectLabel(const QAccessibleInterface *node)

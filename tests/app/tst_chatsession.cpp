@@ -1,4 +1,5 @@
 #include "AppRunner.h"
+#include "QuestFixtures.h"
 #include "Application.h"
 #include "Base64.h"
 #include "CodePage.h"
@@ -26,20 +27,6 @@ const QString address = u"Старый город, дом 1, квадрат А1"
 // Lines written after construction carry this moment; the settings are Russian.
 const QDateTime fixedMoment(QDate(2026, 12, 16), QTime(21, 40, 5));
 const QString fixedStamp = u"16.12.2026 21:40:05: "_s;
-
-QByteArray resourceOf(const QString &xml)
-{
-    return encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(xml));
-}
-
-TFormMain::TQuestFactory questFrom(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the quest fixture %s", qPrintable(path));
-    const QByteArray bytes = resourceOf(QString::fromUtf8(file.readAll()));
-    return [bytes] { return std::make_unique<TQuestReader>(bytes); };
-}
 
 QStringList transcript(const TFormMain &form)
 {

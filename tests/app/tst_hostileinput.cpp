@@ -1,4 +1,5 @@
 #include "AppRunner.h"
+#include "QuestFixtures.h"
 #include "Application.h"
 #include "Base64.h"
 #include "CodePage.h"
@@ -49,11 +50,7 @@ std::size_t heapInUse()
 
 TFormMain::TQuestFactory hostileQuest()
 {
-    QFile file(QFINDTESTDATA("data/hostile.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the quest fixture data/hostile.xml");
-    const QByteArray resource = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
-    return [resource] { return std::make_unique<TQuestReader>(resource); };
+    return questFrom(QFINDTESTDATA("data/hostile.xml"));
 }
 
 // The transcript's lines as its document holds them; the plain-text view

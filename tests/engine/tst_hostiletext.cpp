@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "QuestFixtures.h"
 #include "CodePage.h"
 #include "QuestCheck.h"
 #include "QuestError.h"
@@ -46,17 +47,6 @@ QString repeated(const QString &piece, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         text += piece;
     return text;
-}
-
-QString readFixture(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QByteArray resourceFor(const QString &document)
-{
-    return encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(document));
 }
 
 // --- the hostile texts ----------------------------------------------------------
@@ -405,7 +395,7 @@ QString unclosedReason(qsizetype count)
 // the error, then where it stands.
 QString play(const QString &document, const QStringList &inputs)
 {
-    TQuestReader reader(resourceFor(document));
+    TQuestReader reader(encodeQuestResource(document));
     QStringList said;
     for (const QString &input : inputs) {
         try {
@@ -668,13 +658,13 @@ void TestHostileText::questcChecksDeepNestingWithoutRecursion()
     QFETCH(QStringList, diagnostics);
 
     const TChildRun run = runLimited([&document] { return document; }, [](const QString &text) {
-        QList<TDiagnostic> found;
+        TDiagnosticList found;
         {
             const TMemoryBudget budget;
             found = checkQuestText(text);
         }
         QStringList lines;
-        for (const TDiagnostic &diagnostic : found) {
+        for (const TDiagnostic &diagnostic : found.kept()) {
             lines << formatDiagnostic(QStringLiteral("deep.xml"), diagnostic);
             for (const TDiagnostic &related : diagnostic.related)
                 lines << formatDiagnostic(QStringLiteral("deep.xml"), related);

@@ -1,7 +1,11 @@
 #include "QuestError.h"
 #include "QuestReader.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <unistd.h>
 
 // Built without any quest resource.
 class TestMissingResource : public QObject
@@ -10,6 +14,7 @@ class TestMissingResource : public QObject
 
 private slots:
     void readerWithoutResourceIsNotCreated();
+    void missingResourceIsReportedBeforeAMissingCodePage();
 };
 
 void TestMissingResource::readerWithoutResourceIsNotCreated()
@@ -23,5 +28,28 @@ void TestMissingResource::readerWithoutResourceIsNotCreated()
     }
 }
 
-QTEST_APPLESS_MAIN(TestMissingResource)
+// The same test again, with iconv's modules hidden under an empty tmpfs in a
+// mount namespace of its own (root only, as in CI): the resource is looked up
+// first, so its error wins over "Invalid code page".
+void TestMissingResource::missingResourceIsReportedBeforeAMissingCodePage()
+{
+    const QString modules = QStringLiteral("/usr/lib/x86_64-linux-gnu/gconv");
+    if (::geteuid() != 0)
+        QSKIP("needs root to hide iconv's modules in a mount namespace");
+    if (!QFileInfo(modules).isDir())
+        QSKIP("iconv's modules are not where Debian keeps them on amd64");
+
+    QProcess run;
+    run.start(QStringLiteral("unshare"),
+              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" readerWithoutResourceIsNotCreated"),
+               QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
+    QVERIFY(run.waitForFinished(60000));
+    const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
+    if (output.startsWith("unshare:") || output.startsWith("mount:"))
+        QSKIP(output.constData());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+}
+
+QTEST_GUILESS_MAIN(TestMissingResource)
 #include "tst_missingresource.moc"

@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "QuestFixtures.h"
 #include "CodePage.h"
 #include "QuestError.h"
 #include "QuestReader.h"
@@ -12,21 +13,7 @@ namespace {
 
 const QString kWrongAnswer = QStringLiteral("> Неверный ответ!!!");
 
-// The bytes the resource would hold for a document: Windows-1251, then Base64 lines.
-QByteArray resourceFor(const QString &document)
-{
-    return encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(document));
-}
-
-QString readFixture(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-#define FIXTURE(name) resourceFor(readFixture(QFINDTESTDATA(QStringLiteral("data/") + QStringLiteral(name))))
+#define FIXTURE(name) encodeQuestResource(readFixture(QFINDTESTDATA(QStringLiteral("data/") + QStringLiteral(name))))
 
 // A message as the document holds it: on its own line, the closing tag two tabs in.
 QString laidOut(const QString &message)
@@ -288,10 +275,10 @@ void TestQuestReader::unparsableScriptRaisesReasonAndExcerpt_data()
     QTest::addRow("a resource of only line ends decodes to no document")
         << QByteArray("\r\n\r\n") << QStringLiteral("Premature end of document.: \n");
     QTest::addRow("mismatched tags")
-        << resourceFor(QStringLiteral("<quests>\r\n\t<quest></quests>"))
+        << encodeQuestResource(QStringLiteral("<quests>\r\n\t<quest></quests>"))
         << QStringLiteral("Opening and ending tag mismatch.: \n\t<quest></quests>");
     QTest::addRow("a document type declaration")
-        << resourceFor(QStringLiteral("<!DOCTYPE quests>\r\n<quests/>"))
+        << encodeQuestResource(QStringLiteral("<!DOCTYPE quests>\r\n<quests/>"))
         << QStringLiteral("Document type declarations are not supported.: \n<!DOCTYPE");
 }
 

@@ -1,18 +1,11 @@
 #include "QuestError.h"
+#include "QuestFixtures.h"
 #include "XmlDocument.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-QString readFixture(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
 
 TXmlDocument loaded(const QString &text)
 {
@@ -51,6 +44,8 @@ private slots:
     void startTagPositionCountsLinesAndCodeUnits();
     void failureGivesReasonAndExcerpt_data();
     void failureGivesReasonAndExcerpt();
+    void guardReportsOnlyWhenNothingEarlierFails_data();
+    void guardReportsOnlyWhenNothingEarlierFails();
     void failedLoadLeavesDocumentEmpty();
     void declarationIsAcceptedAndItsEncodingIgnored();
     void entityBombIsRefusedAtTheDocumentType_data();
@@ -282,6 +277,57 @@ void TestXmlDocument::failureGivesReasonAndExcerpt()
     QCOMPARE(error.line, qint64(line));
     QCOMPARE(error.linePos, qint64(linePos));
     QCOMPARE(xml.mid(error.filePos - excerpt.size(), excerpt.size()), excerpt);
+}
+
+namespace {
+
+// A start tag of one attribute too many: a0="0" to a256="256".
+QString crowdedTag()
+{
+    QString tag = QStringLiteral("<x");
+    for (int i = 0; i <= 256; ++i)
+        tag += QStringLiteral(" a%1=\"%1\"").arg(i);
+    return tag + QStringLiteral("/>");
+}
+
+} // namespace
+
+void TestXmlDocument::guardReportsOnlyWhenNothingEarlierFails_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("line");
+
+    const QString crowded = QStringLiteral("A start tag has more than 256 attributes.");
+    const QString docType = QStringLiteral("Document type declarations are not supported.");
+    QTest::addRow("a tag mismatch before a crowded tag is the first error")
+        << QStringLiteral("<quests>\r\n<quest></quests>\r\n") + crowdedTag()
+        << QStringLiteral("Opening and ending tag mismatch.") << 2;
+    QTest::addRow("a crowded tag after sound text is refused on its line")
+        << QStringLiteral("<quests>\r\n<quest>\r\n") + crowdedTag() + QStringLiteral("</quest></quests>")
+        << crowded << 3;
+    QTest::addRow("elements still open before a crowded tag do not hide it")
+        << QStringLiteral("<quests>\r\n<quest>") + crowdedTag() << crowded << 2;
+    QTest::addRow("a second root before a crowded tag is the first error")
+        << QStringLiteral("<a/>\n<b/>\n") + crowdedTag() << QStringLiteral("Extra content at end of document.") << 2;
+    QTest::addRow("an unsupported version before a document type is the first error")
+        << QStringLiteral("<?xml version='2.0'?><!DOCTYPE a><a/>") << QStringLiteral("Unsupported XML version.") << 1;
+    QTest::addRow("a document type after a sound declaration is refused")
+        << QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE a><a/>") << docType << 2;
+    QTest::addRow("a document type comes before a crowded tag")
+        << QStringLiteral("<!DOCTYPE a>\n") + crowdedTag() << docType << 1;
+}
+
+void TestXmlDocument::guardReportsOnlyWhenNothingEarlierFails()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, reason);
+    QFETCH(int, line);
+
+    TXmlDocument document;
+    QVERIFY(!document.loadXml(xml));
+    QCOMPARE(document.parseError().reason, reason);
+    QCOMPARE(document.parseError().line, qint64(line));
 }
 
 void TestXmlDocument::failedLoadLeavesDocumentEmpty()

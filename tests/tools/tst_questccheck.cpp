@@ -1,7 +1,11 @@
 #include "QuestcRun.h"
+#include "FileName.h"
 #include "QuestSource.h"
 
+#include <cstdio>
+
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +26,9 @@ private slots:
     void sourceFormIsRecognised();
     void severalFilesShareOneSummary();
     void unreadableFileIsAnError();
+    void diagnosticsStopAtTheLimit();
+    void oddFileNamesAreShownUnambiguously_data();
+    void oddFileNamesAreShownUnambiguously();
     void badUsageExitsWithTwo_data();
     void badUsageExitsWithTwo();
     void helpIsGivenForTheToolAndEachCommand_data();
@@ -113,10 +120,55 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << u"missing-question.b64"_qs
         << QStringList{u"missing-question.b64:2:2: error: entry 1 has no \"question\" element"_qs}
         << 1;
-    QTest::addRow("a binary file is not a quest")
+    QTest::addRow("a stray Latin-1 no-break space in UTF-8 is an error at its place, not Windows-1251")
+        << u"stray-latin1-space.xml"_qs
+        << QStringList{u"stray-latin1-space.xml:4:16: error: byte 0xA0 is not valid UTF-8"_qs}
+        << 1;
+    QTest::addRow("an overlong UTF-8 form is named with its bytes")
+        << u"overlong-slash.xml"_qs
+        << QStringList{u"overlong-slash.xml:4:16: error: bytes 0xC0 0xAF are an overlong form of U+002F, which UTF-8 does not allow"_qs}
+        << 1;
+    QTest::addRow("an encoded surrogate is named with its bytes")
+        << u"encoded-surrogate.xml"_qs
+        << QStringList{u"encoded-surrogate.xml:4:16: error: bytes 0xED 0xA0 0x80 encode the surrogate U+D800, which UTF-8 does not allow"_qs}
+        << 1;
+    QTest::addRow("a NUL byte is named where it stands")
+        << u"nul-byte.xml"_qs
+        << QStringList{u"nul-byte.xml:4:16: error: a NUL byte (0x00), which no quest text may hold"_qs,
+                       u"nul-byte.xml:4:17: error: Unexpected character U+0000."_qs,
+                       u"nul-byte.xml:4:1: note: read this far: Osric Vantle - \\x00"_qs}
+        << 1;
+    QTest::addRow("a byte that Windows-1251 has no character for is named where it stands")
+        << u"undefined-in-windows-1251.xml"_qs
+        << QStringList{u"undefined-in-windows-1251.xml:4:16: error: byte 0x98, for which Windows-1251 has no character"_qs}
+        << 1;
+    QTest::addRow("UTF-16 with a byte-order mark is named and refused")
+        << u"utf16le-with-bom.xml"_qs
+        << QStringList{u"utf16le-with-bom.xml:1:1: error: the file is UTF-16 little-endian text, with a byte-order mark; "
+                       "questc reads a quest in UTF-8 or Windows-1251 or in the Base64 resource form: save it as UTF-8"_qs}
+        << 1;
+    QTest::addRow("UTF-16 without a byte-order mark is named and refused")
+        << u"utf16le.xml"_qs
+        << QStringList{u"utf16le.xml:1:1: error: the file is UTF-16 little-endian text, without a byte-order mark; "
+                       "questc reads a quest in UTF-8 or Windows-1251 or in the Base64 resource form: save it as UTF-8"_qs}
+        << 1;
+    QTest::addRow("big-endian UTF-16 is named and refused")
+        << u"utf16be-with-bom.xml"_qs
+        << QStringList{u"utf16be-with-bom.xml:1:1: error: the file is UTF-16 big-endian text, with a byte-order mark; "
+                       "questc reads a quest in UTF-8 or Windows-1251 or in the Base64 resource form: save it as UTF-8"_qs}
+        << 1;
+    QTest::addRow("Base64 of a UTF-8 document is refused, not read as Windows-1251")
+        << u"utf8-in-base64.b64"_qs
+        << QStringList{u"utf8-in-base64.b64:1:1: error: the Base64 text decodes to UTF-8, but the resource form holds "
+                       "Windows-1251: run 'questc encode' on the UTF-8 source instead"_qs}
+        << 1;
+    QTest::addRow("a binary file is not a quest, and its NUL bytes are named")
         << u"not-a-quest.bin"_qs
         << QStringList{u"not-a-quest.bin:1:2: error: Start tag expected."_qs,
-                       u"not-a-quest.bin:1:1: note: read this far: ‰"_qs}
+                       u"not-a-quest.bin:1:1: note: read this far: ‰"_qs,
+                       u"not-a-quest.bin:3:1: error: a NUL byte (0x00), which no quest text may hold"_qs,
+                       u"not-a-quest.bin:3:2: error: a NUL byte (0x00), which no quest text may hold"_qs,
+                       u"not-a-quest.bin:3:3: error: a NUL byte (0x00), which no quest text may hold"_qs}
         << 1;
 }
 
@@ -230,6 +282,61 @@ void TestQuestcCheck::unreadableFileIsAnError()
     QCOMPARE(run.errLines(), QStringList{u"questc: cannot read %1: No such file or directory"_qs.arg(missing)});
     QCOMPARE(run.outLines().last(), u"checked 2 files: 1 error, 0 warnings, 0 notes"_qs);
     QCOMPARE(run.exitCode, 1);
+}
+
+void TestQuestcCheck::diagnosticsStopAtTheLimit()
+{
+    // 150 characters outside Windows-1251 in one message.
+    const TQuestcRun run = runQuestcInProcess({u"check"_qs, u"many-errors.xml"_qs});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 1 + 100 + 2);
+    QCOMPARE(lines.at(1), u"many-errors.xml:4:25: error: character U+6F22 \"漢\" has no Windows-1251 form"_qs);
+    QCOMPARE(lines.at(100), u"many-errors.xml:4:124: error: character U+6F22 \"漢\" has no Windows-1251 form"_qs);
+    QCOMPARE(lines.at(101), u"many-errors.xml: 50 more problems left out; only the first 100 of a file are shown"_qs);
+    QCOMPARE(lines.at(102), u"checked 1 file: 150 errors, 0 warnings, 0 notes"_qs);
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestQuestcCheck::oddFileNamesAreShownUnambiguously_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("a line break in a name cannot fake a line of the report")
+        << QByteArray("two\nlines.xml") << QStringList{} << u"'two\\nlines.xml'"_qs;
+    QTest::addRow("a byte that is not UTF-8 is shown as an escape and the file still opens")
+        << QByteArray("quest\xFF.xml") << QStringList{} << u"'quest\\xFF.xml'"_qs;
+    QTest::addRow("a name like an option is a file after --")
+        << QByteArray("--strict") << QStringList{u"--"_qs} << u"--strict"_qs;
+}
+
+void TestQuestcCheck::oddFileNamesAreShownUnambiguously()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+    {
+        QFile source(u"sound.xml"_qs);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        FILE *file = std::fopen(path.constData(), "wb");
+        QVERIFY(file);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+        std::fclose(file);
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const TQuestcRun run = runQuestcInProcess(QStringList{u"check"_qs} + arguments
+                                              << fileNameFromArgument(name.constData()));
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(run.outLines(), (QStringList{shown + u": read as UTF-8 XML"_qs,
+                                          u"checked 1 file: 0 errors, 0 warnings, 0 notes"_qs}));
+    QCOMPARE(run.exitCode, 0);
 }
 
 void TestQuestcCheck::badUsageExitsWithTwo_data()

@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
+
+#include <sys/stat.h>
 
 #ifndef OSRIC_QUEST_SOURCE
 #error "OSRIC_QUEST_SOURCE names the quest source that the build embeds"
@@ -45,6 +50,10 @@ private slots:
     void outputGoesOnlyToTheNamedFile();
     void questWithErrorsLeavesTheOutputAlone();
     void unwritableOutputFails();
+    void outputNamingTheSourceReplacesItWhole();
+    void existingFifoIsWrittenIntoNotReplaced();
+    void strayBytesOrForeignFormsAreNotEncoded_data();
+    void strayBytesOrForeignFormsAreNotEncoded();
     void missingQuestFails();
 };
 
@@ -153,6 +162,64 @@ void TestQuestcEncode::unwritableOutputFails()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.errLines().value(0).startsWith(u"questc: cannot write %1: "_qs.arg(out)), run.err.constData());
     QVERIFY(!QFile::exists(out));
+}
+
+void TestQuestcEncode::outputNamingTheSourceReplacesItWhole()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString quest = folder.filePath(u"quest.xml"_qs);
+    QVERIFY(QFile::copy(u"sound.xml"_qs, quest));
+
+    const TQuestcRun run = runQuestcInProcess({u"encode"_qs, quest, u"-o"_qs, quest});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(fileBytes(quest), resourceForm(fileBytes(u"sound-windows-1251.xml"_qs)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"quest.xml"_qs});
+}
+
+void TestQuestcEncode::existingFifoIsWrittenIntoNotReplaced()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath(u"fifo"_qs);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QByteArray received;
+    std::thread reader([&fifo, &received] {
+        QFile file(fifo);
+        if (file.open(QIODevice::ReadOnly))
+            received = file.readAll();
+    });
+    const TQuestcRun run = runQuestcInProcess({u"encode"_qs, u"sound.xml"_qs, u"-o"_qs, fifo});
+    reader.join();
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(received, resourceForm(fileBytes(u"sound-windows-1251.xml"_qs)));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+}
+
+void TestQuestcEncode::strayBytesOrForeignFormsAreNotEncoded_data()
+{
+    QTest::addColumn<QString>("file");
+
+    QTest::addRow("UTF-8 with a Latin-1 no-break space") << u"stray-latin1-space.xml"_qs;
+    QTest::addRow("UTF-8 with an overlong form") << u"overlong-slash.xml"_qs;
+    QTest::addRow("UTF-8 with an encoded surrogate") << u"encoded-surrogate.xml"_qs;
+    QTest::addRow("Windows-1251 with a byte it has no character for") << u"undefined-in-windows-1251.xml"_qs;
+    QTest::addRow("UTF-16") << u"utf16le.xml"_qs;
+    QTest::addRow("Base64 of UTF-8") << u"utf8-in-base64.b64"_qs;
+}
+
+void TestQuestcEncode::strayBytesOrForeignFormsAreNotEncoded()
+{
+    QFETCH(QString, file);
+
+    const TQuestcRun run = runQuestcInProcess({u"encode"_qs, file});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errLines().size(), 2);
+    QVERIFY2(run.errLines().at(0).startsWith(file + u":"_qs), run.err.constData());
+    QCOMPARE(run.errLines().at(1), u"questc: encode: %1 has 1 error; see 'questc check %1'"_qs.arg(file));
 }
 
 void TestQuestcEncode::missingQuestFails()

@@ -5,7 +5,6 @@
 #include "TextUtil.h"
 #include "XmlDocument.h"
 
-#include <QLocale>
 
 #include <algorithm>
 
@@ -21,6 +20,19 @@ TDiagnostic at(TSeverity severity, const TXmlNode &node, const QString &text)
     return at(severity, node.line(), node.column(), text);
 }
 
+// A control character of the text (a NUL) would show as nothing at all.
+QString visible(const QString &text)
+{
+    QString shown;
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x20 && ch != u'\t')
+            shown += QStringLiteral("\\x") + QStringLiteral("%1").arg(ch.unicode(), 2, 16, QChar(u'0')).toUpper();
+        else
+            shown += ch;
+    }
+    return shown;
+}
+
 QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
@@ -28,7 +40,7 @@ QString quoted(const QString &text)
 
 // Characters that would turn into "?" in the resource. Positions count
 // UTF-16 code units as the loader's do, so both kinds of finding agree.
-void checkCodePage(const QString &text, QList<TDiagnostic> &diagnostics)
+void checkCodePage(const QString &text, const QBitArray &reported, TDiagnosticList &diagnostics)
 {
     const TCodePage codePage(kResourceCodePage);
     qint64 line = 1;
@@ -47,38 +59,37 @@ void checkCodePage(const QString &text, QList<TDiagnostic> &diagnostics)
         const qsizetype width = c.isHighSurrogate() && i + 1 < text.size()
                                         && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         const QStringView character = QStringView(text).sliced(i, width);
-        if (!codePage.canEncode(character)) {
+        if (!(i < reported.size() && reported.testBit(i)) && !codePage.canEncode(character)) {
             const char32_t code = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
                                              : c.unicode();
             const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
-            diagnostics << at(TSeverity::Error, line, column,
+            diagnostics.add(at(TSeverity::Error, line, column,
                               QStringLiteral("character U+%1 %2 has no Windows-1251 form")
-                                  .arg(hex.rightJustified(4, u'0'), quoted(character.toString())));
+                                  .arg(hex.rightJustified(4, u'0'), quoted(character.toString()))));
         }
         column += width;
         i += width - 1;
     }
 }
 
-void checkAnswers(const TXmlNode &answers, qint32 entry, QList<TDiagnostic> &diagnostics)
+void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagnostics)
 {
-    const QLocale locale;
     const TXmlNodeList children = answers.childNodes();
     for (qint32 i = 0; i < children.length(); ++i) {
         const TXmlNode child = children.item(i);
         if (child.nodeType() == TXmlNodeType::Element && child.nodeName() != u"answer") {
-            diagnostics << at(TSeverity::Warning, child,
+            diagnostics.add(at(TSeverity::Warning, child,
                               QStringLiteral("element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
                                   .arg(quoted(child.nodeName()))
-                                  .arg(entry));
+                                  .arg(entry)));
         }
     }
 
     const TXmlNodeList list = answers.selectNodes(u"answer");
     if (list.length() == 0) {
-        diagnostics << at(TSeverity::Error, answers,
+        diagnostics.add(at(TSeverity::Error, answers,
                           QStringLiteral("entry %1 accepts no answer, so the player can never leave it")
-                              .arg(entry));
+                              .arg(entry)));
         return;
     }
 
@@ -93,24 +104,24 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, QList<TDiagnostic> &dia
         const TXmlNode answer = list.item(i);
         const TXmlNode value = answer.attributes().getNamedItem(u"value");
         if (value.isNull()) {
-            diagnostics << at(TSeverity::Error, answer,
+            diagnostics.add(at(TSeverity::Error, answer,
                               QStringLiteral("answer %1 of entry %2 has no \"value\" attribute")
                                   .arg(i + 1)
-                                  .arg(entry));
+                                  .arg(entry)));
             continue;
         }
-        const QString compared = locale.toLower(trimText(value.text()));
+        const QString compared = normalizedAnswer(value.text());
         if (compared.isEmpty()) {
-            diagnostics << at(TSeverity::Warning, answer,
+            diagnostics.add(at(TSeverity::Warning, answer,
                               QStringLiteral("answer %1 of entry %2 is empty; only an input of blanks matches it")
                                   .arg(i + 1)
-                                  .arg(entry));
+                                  .arg(entry)));
         }
         values.append({answer, value.text(), compared});
     }
 
     const bool wildcard = std::any_of(values.cbegin(), values.cend(),
-                                      [](const TValue &v) { return v.compared == u"$any"; });
+                                      [](const TValue &v) { return isWildcard(v.compared); });
     for (qsizetype i = 0; i < values.size(); ++i) {
         const TValue &value = values.at(i);
         const auto first = std::find_if(values.cbegin(), values.cbegin() + i, [&value](const TValue &v) {
@@ -123,38 +134,38 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, QList<TDiagnostic> &dia
                                        .arg(entry));
             twice.related << at(TSeverity::Note, first->node,
                                 QStringLiteral("first listed here as %1").arg(quoted(first->written)));
-            diagnostics << twice;
-        } else if (wildcard && value.compared != u"$any") {
-            diagnostics << at(TSeverity::Note, value.node,
+            diagnostics.add(twice);
+        } else if (wildcard && !isWildcard(value.compared)) {
+            diagnostics.add(at(TSeverity::Note, value.node,
                               QStringLiteral("answer %1 makes no difference: entry %2 accepts any answer")
                                   .arg(quoted(value.written))
-                                  .arg(entry));
+                                  .arg(entry)));
         }
     }
 }
 
 // The last entry only shows its message; its answers are never examined,
 // which a single "$ANY" says plainly.
-void checkLastAnswers(const TXmlNode &answers, QList<TDiagnostic> &diagnostics)
+void checkLastAnswers(const TXmlNode &answers, TDiagnosticList &diagnostics)
 {
     const TXmlNodeList list = answers.selectNodes(u"answer");
     if (list.length() == 0)
         return;
     if (list.length() == 1) {
         const TXmlNode value = list.item(0).attributes().getNamedItem(u"value");
-        if (!value.isNull() && QLocale().toLower(trimText(value.text())) == u"$any")
+        if (!value.isNull() && isWildcard(normalizedAnswer(value.text())))
             return;
     }
-    diagnostics << at(TSeverity::Note, answers,
-                      QStringLiteral("the answers of the last entry are never examined: the quest ends with its message"));
+    diagnostics.add(at(TSeverity::Note, answers,
+                      QStringLiteral("the answers of the last entry are never examined: the quest ends with its message")));
 }
 
-void checkStructure(const TXmlDocument &document, QList<TDiagnostic> &diagnostics)
+void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
 {
     const TXmlNodeList entries = document.getElementsByTagName(u"quest");
     if (entries.length() == 0) {
-        diagnostics << at(TSeverity::Error, document.documentElement(),
-                          QStringLiteral("the quest has no entries: no \"quest\" element below the root"));
+        diagnostics.add(at(TSeverity::Error, document.documentElement(),
+                          QStringLiteral("the quest has no entries: no \"quest\" element below the root")));
         return;
     }
 
@@ -165,30 +176,30 @@ void checkStructure(const TXmlDocument &document, QList<TDiagnostic> &diagnostic
 
         const TXmlNodeList questions = entry.selectNodes(u"question");
         if (questions.length() == 0) {
-            diagnostics << at(TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"question\" element").arg(number));
+            diagnostics.add(at(TSeverity::Error, entry,
+                              QStringLiteral("entry %1 has no \"question\" element").arg(number)));
         } else {
             if (trimText(questions.item(0).text()).isEmpty()) {
-                diagnostics << at(TSeverity::Error, questions.item(0),
-                                  QStringLiteral("entry %1 has an empty message").arg(number));
+                diagnostics.add(at(TSeverity::Error, questions.item(0),
+                                  QStringLiteral("entry %1 has an empty message").arg(number)));
             }
             if (questions.length() > 1) {
-                diagnostics << at(TSeverity::Warning, questions.item(1),
+                diagnostics.add(at(TSeverity::Warning, questions.item(1),
                                   QStringLiteral("entry %1 has a second \"question\" element, which is never shown")
-                                      .arg(number));
+                                      .arg(number)));
             }
         }
 
         const TXmlNodeList answerLists = entry.selectNodes(u"answers");
         if (answerLists.length() == 0) {
-            diagnostics << at(last ? TSeverity::Warning : TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"answers\" element").arg(number));
+            diagnostics.add(at(last ? TSeverity::Warning : TSeverity::Error, entry,
+                              QStringLiteral("entry %1 has no \"answers\" element").arg(number)));
             continue;
         }
         if (answerLists.length() > 1) {
-            diagnostics << at(TSeverity::Warning, answerLists.item(1),
+            diagnostics.add(at(TSeverity::Warning, answerLists.item(1),
                               QStringLiteral("entry %1 has a second \"answers\" element, which is never examined")
-                                  .arg(number));
+                                  .arg(number)));
         }
         if (last)
             checkLastAnswers(answerLists.item(0), diagnostics);
@@ -199,10 +210,10 @@ void checkStructure(const TXmlDocument &document, QList<TDiagnostic> &diagnostic
 
 } // namespace
 
-QList<TDiagnostic> checkQuestText(const QString &documentText)
+TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &reported, qsizetype limit)
 {
-    QList<TDiagnostic> diagnostics;
-    checkCodePage(documentText, diagnostics);
+    TDiagnosticList diagnostics(limit);
+    checkCodePage(documentText, reported, diagnostics);
 
     TXmlDocument document;
     if (LoadQuestDocument(document, documentText)) {
@@ -212,15 +223,57 @@ QList<TDiagnostic> checkQuestText(const QString &documentText)
         TDiagnostic failure = at(TSeverity::Error, error.line, error.linePos, error.reason);
         if (!error.excerpt.isEmpty()) {
             failure.related << at(TSeverity::Note, error.line, 1,
-                                  QStringLiteral("read this far: ") + error.excerpt);
+                                  QStringLiteral("read this far: ") + visible(error.excerpt));
         }
-        diagnostics << failure;
+        diagnostics.add(failure);
     }
+    return diagnostics;
+}
 
-    std::stable_sort(diagnostics.begin(), diagnostics.end(), [](const TDiagnostic &a, const TDiagnostic &b) {
+void TDiagnosticList::count(const TDiagnostic &diagnostic)
+{
+    switch (diagnostic.severity) {
+    case TSeverity::Error: ++FErrors; break;
+    case TSeverity::Warning: ++FWarnings; break;
+    case TSeverity::Note: ++FNotes; break;
+    }
+    for (const TDiagnostic &related : diagnostic.related)
+        count(related);
+}
+
+void TDiagnosticList::cut()
+{
+    std::stable_sort(FKept.begin(), FKept.end(), [](const TDiagnostic &a, const TDiagnostic &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
-    return diagnostics;
+    if (FKept.size() > FLimit)
+        FKept.resize(FLimit);
+}
+
+void TDiagnosticList::add(TDiagnostic diagnostic)
+{
+    ++FCount;
+    count(diagnostic);
+    FKept.append(std::move(diagnostic));
+    if (FKept.size() >= 2 * FLimit)
+        cut();
+}
+
+void TDiagnosticList::add(const TDiagnosticList &other)
+{
+    FCount += other.FCount;
+    FErrors += other.FErrors;
+    FWarnings += other.FWarnings;
+    FNotes += other.FNotes;
+    FKept.append(other.FKept);
+    cut();
+}
+
+QList<TDiagnostic> TDiagnosticList::kept() const
+{
+    TDiagnosticList sorted = *this;
+    sorted.cut();
+    return sorted.FKept;
 }
 
 QString formatDiagnostic(const QString &fileName, const TDiagnostic &diagnostic)

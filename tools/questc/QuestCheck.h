@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitArray>
 #include <QList>
 #include <QString>
 
@@ -16,10 +17,53 @@ struct TDiagnostic
     QList<TDiagnostic> related;
 };
 
-// Everything questc reports about a quest document, in document order.
-// It loads the text with the program's own loader, so what it accepts as
-// well-formed is what the program accepts.
-QList<TDiagnostic> checkQuestText(const QString &documentText);
+// How many diagnostics a file shows at most; the rest are counted only, so
+// that a file of a million faults costs neither a flood nor the memory.
+inline constexpr qsizetype kDiagnosticLimit = 100;
+
+// Diagnostics of one file: every one is counted by severity (its notes
+// included), the ones earliest in the document are kept, up to a limit.
+class TDiagnosticList
+{
+public:
+    explicit TDiagnosticList(qsizetype limit = kDiagnosticLimit) : FLimit(limit) {}
+
+    // Producers add in document order, or near it; add() keeps a finding
+    // only while the list holds fewer than twice the limit, then cuts to the
+    // earliest, so memory stays bounded whatever the order.
+    void add(TDiagnostic diagnostic);
+    void add(const TDiagnosticList &other);
+
+    // The kept findings, earliest first (line, then column; the order of
+    // adding among equals).
+    QList<TDiagnostic> kept() const;
+    // Findings counted but not kept.
+    qsizetype leftOut() const { return FCount - kept().size(); }
+
+    qsizetype errors() const { return FErrors; }
+    qsizetype warnings() const { return FWarnings; }
+    qsizetype notes() const { return FNotes; }
+    qsizetype limit() const { return FLimit; }
+
+private:
+    void count(const TDiagnostic &diagnostic);
+    void cut();
+
+    qsizetype FLimit;
+    qsizetype FCount = 0;
+    qsizetype FErrors = 0;
+    qsizetype FWarnings = 0;
+    qsizetype FNotes = 0;
+    QList<TDiagnostic> FKept;
+};
+
+// Everything questc reports about a quest document. It loads the text with
+// the program's own loader, so what it accepts as well-formed is what the
+// program accepts. The characters whose indexes are set in reported stand
+// for bytes that reading the file has already reported (not UTF-8, no
+// Windows-1251 character) and are not reported again.
+TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &reported = QBitArray(),
+                               qsizetype limit = kDiagnosticLimit);
 
 // FILE:LINE:COLUMN: error|warning|note: text
 QString formatDiagnostic(const QString &fileName, const TDiagnostic &diagnostic);

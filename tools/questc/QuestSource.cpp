@@ -2,8 +2,9 @@
 
 #include "Base64.h"
 #include "CodePage.h"
+#include "Utf8.h"
 
-#include <QStringDecoder>
+#include <optional>
 
 namespace {
 
@@ -22,22 +23,197 @@ bool isBase64Text(const QByteArray &bytes)
     return sawAlphabet;
 }
 
-} // namespace
-
-TQuestSource readQuestSource(const QByteArray &bytes)
+// Lines and columns as the loader counts them: LF, CR LF and a lone CR end
+// a line, and a column is one UTF-16 code unit.
+class TPlace
 {
-    if (isBase64Text(bytes)) {
-        const TCodePage codePage(kResourceCodePage);
-        return {TSourceForm::Base64Resource, codePage.toUnicode(decodeBase64(bytes))};
+public:
+    int line() const { return FLine; }
+    int column() const { return FColumn; }
+
+    void pass(char16_t unit, bool nextIsLineFeed)
+    {
+        if (unit == u'\n' || (unit == u'\r' && !nextIsLineFeed)) {
+            ++FLine;
+            FColumn = 1;
+        } else {
+            ++FColumn;
+        }
     }
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return {TSourceForm::Utf8Xml, text};
+private:
+    int FLine = 1;
+    int FColumn = 1;
+};
 
+TDiagnostic errorAt(const TPlace &place, const QString &text)
+{
+    return {TSeverity::Error, place.line(), place.column(), text, {}};
+}
+
+// How much of the high bytes valid UTF-8 covers.
+struct TUtf8Share
+{
+    qsizetype valid = 0;
+    qsizetype invalid = 0;
+
+    bool isUtf8() const { return invalid == 0 || valid > invalid; }
+};
+
+TUtf8Share utf8Share(const QByteArray &bytes)
+{
+    TUtf8Share share;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const TUtf8Step step = utf8Step(bytes, at);
+        if (step.code) {
+            if (step.length > 1)
+                share.valid += step.length;
+        } else {
+            share.invalid += step.length;
+        }
+        at += step.length;
+    }
+    return share;
+}
+
+std::optional<TSourceForm> wideForm(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return TSourceForm::Utf32;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TSourceForm::Utf16LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TSourceForm::Utf16BigEndian;
+    // Markup is ASCII, so UTF-16 without a mark has a zero in every other byte.
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    if (pairs >= 2 && oddZeros * 4 >= pairs && evenZeros * 4 < oddZeros)
+        return TSourceForm::Utf16LittleEndian;
+    if (pairs >= 2 && evenZeros * 4 >= pairs && oddZeros * 4 < evenZeros)
+        return TSourceForm::Utf16BigEndian;
+    return std::nullopt;
+}
+
+QString marked(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))
+               ? QStringLiteral("with a byte-order mark")
+               : QStringLiteral("without a byte-order mark");
+}
+
+void refuse(TQuestSource &source, const QString &text)
+{
+    source.problems.add({TSeverity::Error, 1, 1, text, {}});
+    source.refused = true;
+}
+
+// Sized once: a file of nothing but bad bytes must not grow it per byte.
+void markReported(TQuestSource &source, qsizetype index, qsizetype size)
+{
+    if (source.reported.isEmpty())
+        source.reported.resize(size);
+    source.reported.setBit(index);
+}
+
+void noteNul(TQuestSource &source, const TPlace &place)
+{
+    source.problems.add(errorAt(place, QStringLiteral("a NUL byte (0x00), which no quest text may hold")));
+}
+
+TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
+{
+    TQuestSource source{TSourceForm::Utf8Xml, {}, TDiagnosticList(limit), {}, false};
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    source.text.reserve(bytes.size() - start);
+    TPlace place;
+    for (qsizetype at = start; at < bytes.size();) {
+        const TUtf8Step step = utf8Step(bytes, at);
+        at += step.length;
+        const bool nextIsLineFeed = at < bytes.size() && bytes[at] == '\n';
+        if (!step.code) {
+            source.problems.add(errorAt(place, step.problem));
+            markReported(source, source.text.size(), bytes.size());
+            source.text.append(QChar::ReplacementCharacter);
+            place.pass(u'?', false);
+            continue;
+        }
+        if (*step.code == 0)
+            noteNul(source, place);
+        const char32_t units[] = {*step.code};
+        const QString character = QString::fromUcs4(units, 1);
+        source.text.append(character);
+        for (const QChar unit : character)
+            place.pass(unit.unicode(), nextIsLineFeed);
+    }
+    return source;
+}
+
+TQuestSource readWindows1251(const QByteArray &bytes, qsizetype limit)
+{
     const TCodePage codePage(kResourceCodePage);
-    return {TSourceForm::Windows1251Xml, codePage.toUnicode(bytes)};
+    TQuestSource source{TSourceForm::Windows1251Xml, codePage.toUnicode(bytes), TDiagnosticList(limit), {}, false};
+    TPlace place;
+    // One character per byte, so text and bytes share their indexes.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (source.text.at(i) == QChar::ReplacementCharacter) {
+            source.problems.add(errorAt(place, QStringLiteral("byte %1, for which Windows-1251 has no character")
+                                                   .arg(hexBytes(bytes.sliced(i, 1)))));
+            markReported(source, i, bytes.size());
+        } else if (bytes[i] == '\0') {
+            noteNul(source, place);
+        }
+        place.pass(source.text.at(i).unicode(), i + 1 < bytes.size() && bytes[i + 1] == '\n');
+    }
+    return source;
+}
+
+QString wideName(TSourceForm form, const QByteArray &bytes)
+{
+    return QStringLiteral("%1, %2").arg(sourceFormName(form), marked(bytes));
+}
+
+} // namespace
+
+TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
+{
+    if (const std::optional<TSourceForm> wide = wideForm(bytes)) {
+        TQuestSource source{*wide, {}, TDiagnosticList(limit), {}, false};
+        refuse(source, QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
+                                      "or in the Base64 resource form: save it as UTF-8")
+                           .arg(wideName(*wide, bytes)));
+        return source;
+    }
+
+    if (isBase64Text(bytes)) {
+        const QByteArray document = decodeBase64(bytes);
+        TQuestSource source;
+        if (const std::optional<TSourceForm> wide = wideForm(document)) {
+            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
+            refuse(source, QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
+                                          "Windows-1251: run 'questc encode' on the source instead")
+                               .arg(wideName(*wide, document)));
+            return source;
+        }
+        const TUtf8Share share = utf8Share(document);
+        if (share.valid > 0 && share.isUtf8()) {
+            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
+            refuse(source, QStringLiteral("the Base64 text decodes to UTF-8, but the resource form holds "
+                                          "Windows-1251: run 'questc encode' on the UTF-8 source instead"));
+            return source;
+        }
+        source = readWindows1251(document, limit);
+        source.form = TSourceForm::Base64Resource;
+        return source;
+    }
+
+    if (utf8Share(bytes).isUtf8())
+        return readUtf8(bytes, limit);
+    return readWindows1251(bytes, limit);
 }
 
 QString sourceFormName(TSourceForm form)
@@ -49,12 +225,12 @@ QString sourceFormName(TSourceForm form)
         return QStringLiteral("Windows-1251 XML");
     case TSourceForm::Base64Resource:
         return QStringLiteral("the Base64 resource form");
+    case TSourceForm::Utf16LittleEndian:
+        return QStringLiteral("UTF-16 little-endian text");
+    case TSourceForm::Utf16BigEndian:
+        return QStringLiteral("UTF-16 big-endian text");
+    case TSourceForm::Utf32:
+        return QStringLiteral("UTF-32 text");
     }
     return {};
-}
-
-QByteArray encodeQuestResource(const QString &documentText)
-{
-    const TCodePage codePage(kResourceCodePage);
-    return encodeBase64Lines(codePage.fromUnicode(documentText), 76);
 }

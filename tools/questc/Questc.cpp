@@ -1,14 +1,16 @@
 #include "Questc.h"
 
+#include "FileName.h"
+#include "FileRead.h"
+#include "FileWrite.h"
+#include "LineStamp.h"
 #include "QuestCheck.h"
 #include "QuestError.h"
 #include "QuestReader.h"
+#include "QuestSend.h"
 #include "QuestSource.h"
-#include "TextUtil.h"
-#include "LineStamp.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <new>
 
 namespace {
 
@@ -23,7 +25,8 @@ const QString kToolHelp = QStringLiteral(
     "  play FILE             play a quest in the terminal, one answer per input line\n"
     "\n"
     "A quest file is UTF-8 XML, Windows-1251 XML or the Base64 resource form;\n"
-    "questc recognises which and says so.\n"
+    "questc recognises which and says so. A file larger than 16 MiB is refused.\n"
+    "'--' ends the options: every argument after it is a file name.\n"
     "\n"
     "Run 'questc COMMAND --help' for the details of a command.\n"
     "Exit status: 0 on success, 1 when a quest has errors or a command fails,\n"
@@ -36,7 +39,9 @@ const QString kCheckHelp = QStringLiteral(
     "problem as\n"
     "  FILE:LINE:COLUMN: error|warning|note: text\n"
     "followed by a one-line summary. Lines and columns count from 1; for the\n"
-    "Base64 resource form they are positions in the decoded document.\n"
+    "Base64 resource form they are positions in the decoded document. At most\n"
+    "100 problems of a file are shown, the earliest; a closing line says how\n"
+    "many more there are, and the summary counts them all.\n"
     "\n"
     "Exit status: 0 when no file has errors, 1 when one has or cannot be read,\n"
     "2 on bad usage.\n");
@@ -62,9 +67,14 @@ const QString kPlayHelp = QStringLiteral(
     "is skipped, as the window cannot send an empty text. Ends at the end of\n"
     "the quest or of the input.\n");
 
+void write(QIODevice *device, const QByteArray &bytes)
+{
+    device->write(bytes);
+}
+
 void write(QIODevice *device, const QString &text)
 {
-    device->write(text.toUtf8());
+    write(device, text.toUtf8());
 }
 
 int usageError(const TQuestcIo &io, const QString &problem)
@@ -83,24 +93,9 @@ QString plural(qsizetype count, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
 }
 
-// Counts of a list of diagnostics, related notes included.
-struct TTally
-{
-    qsizetype errors = 0;
-    qsizetype warnings = 0;
-    qsizetype notes = 0;
-
-    void add(const TDiagnostic &diagnostic)
-    {
-        switch (diagnostic.severity) {
-        case TSeverity::Error: ++errors; break;
-        case TSeverity::Warning: ++warnings; break;
-        case TSeverity::Note: ++notes; break;
-        }
-        for (const TDiagnostic &related : diagnostic.related)
-            add(related);
-    }
-};
+// A quest is a few kilobytes; this bounds what a mistaken argument
+// (/dev/zero, a pipe that never ends) can cost.
+constexpr qsizetype kQuestSizeLimit = 16 * 1024 * 1024;
 
 void writeDiagnostic(QIODevice *device, const QString &fileName, const TDiagnostic &diagnostic)
 {
@@ -109,14 +104,40 @@ void writeDiagnostic(QIODevice *device, const QString &fileName, const TDiagnost
         writeDiagnostic(device, fileName, related);
 }
 
+void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnosticList &diagnostics)
+{
+    for (const TDiagnostic &diagnostic : diagnostics.kept())
+        writeDiagnostic(device, fileName, diagnostic);
+    if (diagnostics.leftOut() > 0) {
+        write(device, QStringLiteral("%1: %2 left out; only the first %3 of a file are shown\n")
+                          .arg(fileName, plural(diagnostics.leftOut(), "more problem", "more problems"))
+                          .arg(diagnostics.limit()));
+    }
+}
+
 std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        write(io.err, QStringLiteral("questc: cannot read %1: %2\n").arg(fileName, file.errorString()));
+    TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
+    if (read.tooLarge) {
+        write(io.err, QStringLiteral("questc: %1 is larger than 16 MiB, too large for a quest\n")
+                          .arg(shownFileName(fileName)));
         return std::nullopt;
     }
-    return file.readAll();
+    if (!read.error.isEmpty()) {
+        write(io.err, QStringLiteral("questc: cannot read %1: %2\n").arg(shownFileName(fileName), read.error));
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+// Everything that reading and checking a quest file finds, for the positions
+// of its document text.
+TDiagnosticList questDiagnostics(const TQuestSource &source)
+{
+    TDiagnosticList diagnostics = source.problems;
+    if (!source.refused)
+        diagnostics.add(checkQuestText(source.text, source.reported));
+    return diagnostics;
 }
 
 // A quest that encode and play accept: read, and free of errors. On errors
@@ -128,82 +149,98 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
     if (!bytes)
         return std::nullopt;
     TQuestSource source = readQuestSource(*bytes);
-    TTally tally;
-    for (const TDiagnostic &diagnostic : checkQuestText(source.text)) {
+    const TDiagnosticList diagnostics = questDiagnostics(source);
+    if (diagnostics.errors() == 0)
+        return source;
+
+    const QString shown = shownFileName(fileName);
+    qsizetype errorsShown = 0;
+    for (const TDiagnostic &diagnostic : diagnostics.kept()) {
         if (diagnostic.severity != TSeverity::Error)
             continue;
-        tally.add(diagnostic);
-        writeDiagnostic(io.err, fileName, diagnostic);
+        writeDiagnostic(io.err, shown, diagnostic);
+        ++errorsShown;
     }
-    if (tally.errors > 0) {
-        write(io.err, QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n")
-                          .arg(command, fileName, plural(tally.errors, "error", "errors")));
-        return std::nullopt;
+    if (errorsShown < diagnostics.errors()) {
+        write(io.err, QStringLiteral("%1: %2 left out\n")
+                          .arg(shown, plural(diagnostics.errors() - errorsShown, "more error", "more errors")));
     }
-    return source;
+    write(io.err, QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n")
+                      .arg(command, shown, plural(diagnostics.errors(), "error", "errors")));
+    return std::nullopt;
 }
 
 int runCheck(const QStringList &arguments, const TQuestcIo &io)
 {
     QStringList files;
+    bool optionsEnded = false;
     for (const QString &argument : arguments) {
-        if (isHelp(argument)) {
+        if (!optionsEnded && argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && isHelp(argument)) {
             write(io.out, kCheckHelp);
             return qeOk;
         }
-        if (argument.startsWith(u'-') && argument.size() > 1)
+        if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
             return usageError(io, QStringLiteral("check: unknown option '%1'").arg(argument));
         files << argument;
     }
     if (files.isEmpty())
         return usageError(io, QStringLiteral("check: no quest file given"));
 
-    TTally tally;
+    qsizetype errors = 0;
+    qsizetype warnings = 0;
+    qsizetype notes = 0;
     for (const QString &fileName : files) {
         const std::optional<QByteArray> bytes = readFile(io, fileName);
         if (!bytes) {
-            ++tally.errors;
+            ++errors;
             continue;
         }
+        const QString shown = shownFileName(fileName);
         const TQuestSource source = readQuestSource(*bytes);
         QString form = sourceFormName(source.form);
-        if (source.form == TSourceForm::Base64Resource)
+        if (source.form == TSourceForm::Base64Resource && !source.refused)
             form += QStringLiteral(" (positions are in the decoded document)");
-        write(io.out, QStringLiteral("%1: read as %2\n").arg(fileName, form));
-        for (const TDiagnostic &diagnostic : checkQuestText(source.text)) {
-            tally.add(diagnostic);
-            writeDiagnostic(io.out, fileName, diagnostic);
-        }
+        write(io.out, QStringLiteral("%1: read as %2\n").arg(shown, form));
+        const TDiagnosticList diagnostics = questDiagnostics(source);
+        writeDiagnostics(io.out, shown, diagnostics);
+        errors += diagnostics.errors();
+        warnings += diagnostics.warnings();
+        notes += diagnostics.notes();
     }
     write(io.out, QStringLiteral("checked %1: %2, %3, %4\n")
-                      .arg(plural(files.size(), "file", "files"),
-                           plural(tally.errors, "error", "errors"),
-                           plural(tally.warnings, "warning", "warnings"),
-                           plural(tally.notes, "note", "notes")));
-    return tally.errors == 0 ? qeOk : qeProblems;
+                      .arg(plural(files.size(), "file", "files"), plural(errors, "error", "errors"),
+                           plural(warnings, "warning", "warnings"), plural(notes, "note", "notes")));
+    return errors == 0 ? qeOk : qeProblems;
 }
 
 int runEncode(const QStringList &arguments, const TQuestcIo &io)
 {
     QString input;
     std::optional<QString> output;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (isHelp(argument)) {
+        const bool option = !optionsEnded && argument.startsWith(u'-') && argument.size() > 1;
+        if (option && argument == u"--") {
+            optionsEnded = true;
+        } else if (option && isHelp(argument)) {
             write(io.out, kEncodeHelp);
             return qeOk;
-        }
-        if (argument == u"-o" || argument == u"--output") {
+        } else if (option && (argument == u"-o" || argument == u"--output")) {
             if (i + 1 >= arguments.size())
                 return usageError(io, QStringLiteral("encode: %1 needs a file name").arg(argument));
             if (output)
                 return usageError(io, QStringLiteral("encode: more than one output file"));
             output = arguments.at(++i);
-        } else if (argument.startsWith(u"--output=")) {
+        } else if (option && argument.startsWith(u"--output=")) {
             if (output)
                 return usageError(io, QStringLiteral("encode: more than one output file"));
             output = argument.mid(9);
-        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+        } else if (option) {
             return usageError(io, QStringLiteral("encode: unknown option '%1'").arg(argument));
         } else if (!input.isEmpty()) {
             return usageError(io, QStringLiteral("encode: one quest file at a time"));
@@ -216,19 +253,19 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
     if (output && output->isEmpty())
         return usageError(io, QStringLiteral("encode: empty output file name"));
 
+    // The source is read whole before anything is written, so -o naming the
+    // source itself replaces it only with the complete result.
     const std::optional<TQuestSource> source = readSoundQuest(io, input, QStringLiteral("encode"));
     if (!source)
         return qeProblems;
     const QByteArray resource = encodeQuestResource(source->text);
 
     if (!output) {
-        io.out->write(resource);
+        write(io.out, resource);
         return qeOk;
     }
-    // Whole or not at all: a failed write leaves an older OUT as it was.
-    QSaveFile file(*output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(resource) != resource.size() || !file.commit()) {
-        write(io.err, QStringLiteral("questc: cannot write %1: %2\n").arg(*output, file.errorString()));
+    if (const std::optional<QString> error = writeFileReplacing(*output, resource)) {
+        write(io.err, QStringLiteral("questc: cannot write %1: %2\n").arg(shownFileName(*output), *error));
         return qeProblems;
     }
     return qeOk;
@@ -237,12 +274,17 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
 int runPlay(const QStringList &arguments, const TQuestcIo &io)
 {
     QString input;
+    bool optionsEnded = false;
     for (const QString &argument : arguments) {
-        if (isHelp(argument)) {
+        if (!optionsEnded && argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && isHelp(argument)) {
             write(io.out, kPlayHelp);
             return qeOk;
         }
-        if (argument.startsWith(u'-') && argument.size() > 1)
+        if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
             return usageError(io, QStringLiteral("play: unknown option '%1'").arg(argument));
         if (!input.isEmpty())
             return usageError(io, QStringLiteral("play: one quest file at a time"));
@@ -255,43 +297,29 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
     if (!source)
         return qeProblems;
 
-    const auto addLine = [&io](const QString &text) {
-        write(io.out, TLineStamp(io.locale).line(io.now(), text) + u'\n');
-    };
-    // The window's send, for one text of its input box.
-    const auto send = [&addLine](TQuestReader &reader, const QString &text) {
-        if ((reader.Index() > 1 || reader.State() == qsAwaitAnswer) && !text.isEmpty())
-            addLine(QStringLiteral("Vemo - ") + text);
-        const QString reply = trimText(reader.Process(text));
-        if (!reply.isEmpty())
-            addLine(reply);
-    };
-
+    const TLineStamp stamp(io.locale);
+    const auto addLine = [&io, &stamp](const QString &text) { write(io.out, stamp.line(io.now(), text) + u'\n'); };
     try {
         TQuestReader reader(encodeQuestResource(source->text));
-        send(reader, QString());
+        SendToQuest(reader, QString(), addLine);
         while (reader.State() != qsFinished) {
             std::optional<QString> line = io.readLine();
             if (!line)
                 break;
             if (line->endsWith(u'\r'))
                 line->chop(1);
+            // The window cannot send an empty text.
             if (!line->isEmpty())
-                send(reader, *line);
+                SendToQuest(reader, *line, addLine);
         }
     } catch (const EQuestError &error) {
         write(io.err, QStringLiteral("questc: play: %1\n").arg(error.message()));
-        return qeProblems;
-    } catch (const std::exception &error) {
-        write(io.err, QStringLiteral("questc: play: %1\n").arg(QString::fromUtf8(error.what())));
         return qeProblems;
     }
     return qeOk;
 }
 
-} // namespace
-
-int runQuestc(const QStringList &arguments, const TQuestcIo &io)
+int runCommand(const QStringList &arguments, const TQuestcIo &io)
 {
     if (arguments.isEmpty())
         return usageError(io, QStringLiteral("no command given"));
@@ -322,4 +350,24 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
     if (command == u"play")
         return runPlay(rest, io);
     return usageError(io, QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace
+
+int runQuestc(const QStringList &arguments, const TQuestcIo &io)
+{
+    try {
+        return runCommand(arguments, io);
+    } catch (const EEncodingError &error) {
+        write(io.err, QStringLiteral("questc: %1: iconv cannot convert %2; are glibc's code-page modules "
+                                     "(gconv) installed?\n")
+                          .arg(error.message(), QLatin1StringView(kResourceCodePage)));
+    } catch (const EQuestError &error) {
+        write(io.err, QStringLiteral("questc: %1\n").arg(error.message()));
+    } catch (const std::bad_alloc &) {
+        write(io.err, QStringLiteral("questc: out of memory\n"));
+    } catch (const std::exception &error) {
+        write(io.err, QStringLiteral("questc: %1\n").arg(QString::fromLocal8Bit(error.what())));
+    }
+    return qeProblems;
 }

@@ -1,30 +1,80 @@
+#include "FileName.h"
 #include "Questc.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor of 0-2 that is closed would be taken by the next file opened,
+// and the quest would be written into it. It is opened on /dev/null instead;
+// whether it was open is returned, so that a closed standard output still
+// counts as a failed write.
+bool keepOpen(int fd)
+{
+    if (::fcntl(fd, F_GETFD) != -1)
+        return true;
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    keepOpen(STDIN_FILENO);
+    const bool outOpen = keepOpen(STDOUT_FILENO);
+    keepOpen(STDERR_FILENO);
+    // A reader that went away is a failed write, reported, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
 
-    QFile out;
-    QFile err;
-    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return qeProblems;
+    try {
+        QCoreApplication app(argc, argv);
 
-    TQuestcIo io;
-    io.out = &out;
-    io.err = &err;
-    io.readLine = []() -> std::optional<QString> {
-        std::string line;
-        if (!std::getline(std::cin, line))
-            return std::nullopt;
-        return QString::fromUtf8(line);
-    };
-    return runQuestc(app.arguments().mid(1), io);
+        QFile out;
+        QFile err;
+        if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
+            || !err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            return qeProblems;
+
+        TQuestcIo io;
+        io.out = &out;
+        io.err = &err;
+        io.readLine = []() -> std::optional<QString> {
+            std::string line;
+            if (!std::getline(std::cin, line))
+                return std::nullopt;
+            return QString::fromUtf8(line);
+        };
+        // Qt's own list would turn bytes that are not UTF-8 into U+FFFD.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << fileNameFromArgument(argv[i]);
+
+        int exitCode = runQuestc(arguments, io);
+        if (!outOpen || out.error() != QFileDevice::NoError) {
+            const QString reason = outOpen ? out.errorString() : QStringLiteral("it is closed");
+            err.write(QStringLiteral("questc: cannot write to standard output: %1\n").arg(reason).toUtf8());
+            if (exitCode == qeOk)
+                exitCode = qeProblems;
+        }
+        return exitCode;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "questc: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "questc: an unexpected error\n");
+    }
+    return qeProblems;
 }
