@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AlignLayout.h"
 #include "Application.h"
 #include "Placement.h"
 #include "QuestReader.h"
@@ -120,6 +121,7 @@ void TFormMain::buildForm()
     registerPictures();
     setupUi(this);
     Placement::applyFontHeights(this);
+    TAlignLayout::installOn(this);
     FClientSize = size();
     applySizeRule();
 }
@@ -157,8 +159,6 @@ QPushButton *TFormMain::enterButton() const
 
 bool TFormMain::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest)
-        Placement::alignControls(this, rect());
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
@@ -192,12 +192,6 @@ void TFormMain::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void TFormMain::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Placement::alignControls(this, rect());
 }
 
 void TFormMain::showEvent(QShowEvent *event)

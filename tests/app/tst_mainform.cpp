@@ -196,6 +196,12 @@ void TestMainForm::controlsStandWhereTheFormPutsThem()
     QFETCH(QRect, inParent);
     QFETCH(QPoint, corner);
 
+    // The form stores these places too: every aligned control is moved off its
+    // place first, so that only placement brings it back.
+    for (QWidget *widget : FForm->findChildren<QWidget *>()) {
+        if (widget->property("align").isValid())
+            widget->move(widget->pos() + QPoint(7, 5));
+    }
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QCOMPARE(FForm->size(), QSize(635, 459));
@@ -213,14 +219,18 @@ void TestMainForm::pageAreaKeepsItsInsetsWhateverTheStripHeight()
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QCOMPARE(FForm->TabControl1->pageArea(), QRect(4, 25, 627, 301));
 
-    // A taller strip must not push the page area down.
+    // A taller strip must not push the page area down. The page's controls are
+    // moved off their places first: the strip's new size makes the tab control
+    // place them again.
+    FForm->Memo1->move(0, 40);
+    FForm->GridPanel1->move(0, 260);
     QFont large = FForm->TabControl1->tabBar()->font();
     large.setPixelSize(18);
     FForm->TabControl1->tabBar()->setFont(large);
     QCoreApplication::sendPostedEvents();
     QTRY_VERIFY(FForm->TabControl1->tabBar()->height() > 25);
     QCOMPARE(FForm->TabControl1->pageArea(), QRect(4, 25, 627, 301));
-    QCOMPARE(FForm->Memo1->geometry(), QRect(4, 25, 627, 216));
+    QTRY_COMPARE(FForm->Memo1->geometry(), QRect(4, 25, 627, 216));
     QCOMPARE(FForm->GridPanel1->geometry(), QRect(4, 244, 627, 82));
 }
 
