@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AlignLayout.h"
 #include "Application.h"
 #include "Placement.h"
 #include "QuestReader.h"
@@ -116,6 +117,7 @@ void TFormMain::buildForm()
     registerPictures();
     setupUi(this);
     Placement::applyFontHeights(this);
+    TAlignLayout::installOn(this);
     FClientSize = size();
     applySizeRule();
 }
@@ -153,8 +155,6 @@ QPushButton *TFormMain::enterButton() const
 
 bool TFormMain::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest)
-        Placement::alignControls(this, rect());
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
@@ -188,12 +188,6 @@ void TFormMain::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void TFormMain::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Placement::alignControls(this, rect());
 }
 
 void TFormMain::showEvent(QShowEvent *event)

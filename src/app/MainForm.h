@@ -14,8 +14,8 @@ class QPushButton;
 class TQuestReader;
 
 // The program's one window. The controls come from MainForm.ui and are its
-// public fields, named as in the form (Edit1, Memo1, BitBtn1...); their
-// placement is done by the containers from the form's alignment settings.
+// public fields, named as in the form (Edit1, Memo1, BitBtn1...); they are
+// placed by TAlignLayout from the form's alignment settings.
 class TFormMain : public QWidget, public Ui::TFormMain
 {
     Q_OBJECT
@@ -52,7 +52,6 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -8,7 +8,7 @@
 // A panel whose children stand in the cells of a grid. Columns and rows are
 // given as "ssAbsolute <pixels>" or "ssPercent <share>"; each child names its
 // cell in the dynamic properties "column" and "row" and is placed inside the
-// cell by its own alignment.
+// cell by its own alignment (by TAlignLayout, which calls placeInCells).
 class TGridPanel : public TPanel
 {
     Q_OBJECT
@@ -29,8 +29,9 @@ public:
     // percent size.
     static QList<int> sizeCells(const QStringList &sizes, int length);
 
-protected:
-    void placeChildren() override;
+    // Places each of controls that names a cell inside that cell of a grid
+    // laid over area.
+    void placeInCells(const QList<QWidget *> &controls, const QRect &area) const;
 
 private:
     QStringList FColumns;

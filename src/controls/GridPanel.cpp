@@ -3,6 +3,7 @@
 #include "LayoutError.h"
 #include "Placement.h"
 
+#include <QLayout>
 #include <QVariant>
 
 #include <cmath>
@@ -63,13 +64,15 @@ TGridPanel::TGridPanel(QWidget *parent)
 void TGridPanel::setColumnCollection(const QStringList &columns)
 {
     FColumns = columns;
-    placeChildren();
+    if (layout())
+        layout()->invalidate();
 }
 
 void TGridPanel::setRowCollection(const QStringList &rows)
 {
     FRows = rows;
-    placeChildren();
+    if (layout())
+        layout()->invalidate();
 }
 
 QList<int> TGridPanel::sizeCells(const QStringList &sizes, int length)
@@ -100,17 +103,17 @@ QList<int> TGridPanel::sizeCells(const QStringList &sizes, int length)
     return result;
 }
 
-void TGridPanel::placeChildren()
+void TGridPanel::placeInCells(const QList<QWidget *> &controls, const QRect &area) const
 {
     if (FColumns.isEmpty() || FRows.isEmpty())
         return;
-    const QList<int> widths = sizeCells(FColumns, width());
-    const QList<int> heights = sizeCells(FRows, height());
-    const QList<int> lefts = offsetsOf(widths, 0);
-    const QList<int> tops = offsetsOf(heights, 0);
+    const QList<int> widths = sizeCells(FColumns, area.width());
+    const QList<int> heights = sizeCells(FRows, area.height());
+    const QList<int> lefts = offsetsOf(widths, area.left());
+    const QList<int> tops = offsetsOf(heights, area.top());
 
-    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || control->isHidden() || !control->property("column").isValid())
+    for (QWidget *control : controls) {
+        if (!control->property("column").isValid())
             continue;
         const int column = cellIndex(control, "column", widths.size());
         const int row = cellIndex(control, "row", heights.size());

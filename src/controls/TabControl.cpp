@@ -37,7 +37,7 @@ void TTabControl::setTabs(const QStringList &captions)
     for (const QString &caption : captions)
         FTabBar->addTab(caption);
     updateImages();
-    placeChildren();
+    placeStrip();
 }
 
 QString TTabControl::tabCaption(int index) const
@@ -48,7 +48,7 @@ QString TTabControl::tabCaption(int index) const
 void TTabControl::setTabCaption(int index, const QString &caption)
 {
     FTabBar->setTabText(index, caption);
-    placeChildren();
+    placeStrip();
 }
 
 int TTabControl::tabIndex() const
@@ -69,25 +69,25 @@ void TTabControl::setImages(const QString &folder)
 
 QString TTabControl::pageInsets() const
 {
-    return u"%1, %2, %3, %4"_s.arg(FPageInsets.left()).arg(FPageInsets.top())
-        .arg(FPageInsets.right()).arg(FPageInsets.bottom());
+    const QMargins insets = contentsMargins();
+    return u"%1, %2, %3, %4"_s.arg(insets.left()).arg(insets.top()).arg(insets.right()).arg(insets.bottom());
 }
 
 void TTabControl::setPageInsets(const QString &insets)
 {
-    FPageInsets = Placement::parseMargins(insets);
-    placeChildren();
+    setContentsMargins(Placement::parseMargins(insets));
 }
 
 QRect TTabControl::pageArea() const
 {
-    return rect().marginsRemoved(FPageInsets);
+    return contentsRect();
 }
 
 bool TTabControl::event(QEvent *event)
 {
+    // As in a tab widget: the strip is placed again when it asks for another size.
     if (event->type() == QEvent::LayoutRequest)
-        placeChildren();
+        placeStrip();
     return QWidget::event(event);
 }
 
@@ -112,7 +112,7 @@ void TTabControl::paintEvent(QPaintEvent *)
 void TTabControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeChildren();
+    placeStrip();
 }
 
 void TTabControl::updateImages()
@@ -137,8 +137,7 @@ QRect TTabControl::tabBarRect() const
     return style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, this);
 }
 
-void TTabControl::placeChildren()
+void TTabControl::placeStrip()
 {
     FTabBar->setGeometry(tabBarRect());
-    Placement::alignControls(this, pageArea());
 }

@@ -28,13 +28,15 @@ QList<TPlaced> controlsAligned(const QList<QWidget *> &controls, TAlign align)
 {
     QList<TPlaced> result;
     for (QWidget *control : controls) {
-        if (!control->isWindow() && !control->isHidden() && alignOf(control) == align)
+        if (alignOf(control) == align)
             result.append({control, marginsOf(control)});
     }
     return result;
 }
 
-void placeAll(const QList<QWidget *> &controls, const QRect &client)
+} // namespace
+
+void alignControls(const QList<QWidget *> &controls, const QRect &client)
 {
     QRect rest = client;
 
@@ -90,8 +92,6 @@ void placeAll(const QList<QWidget *> &controls, const QRect &client)
     }
 }
 
-} // namespace
-
 TAlign alignOf(const QWidget *control)
 {
     const QVariant value = control->property(alignProperty);
@@ -134,14 +134,9 @@ QMargins parseMargins(const QString &text)
     return QMargins(values[0], values[1], values[2], values[3]);
 }
 
-void alignControls(QWidget *parent, const QRect &client)
-{
-    placeAll(parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), client);
-}
-
 void alignInCell(QWidget *control, const QRect &cell)
 {
-    placeAll({control}, cell);
+    alignControls({control}, cell);
 }
 
 void applyFontHeights(QWidget *root)

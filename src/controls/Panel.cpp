@@ -1,8 +1,5 @@
 #include "Panel.h"
 
-#include "Placement.h"
-
-#include <QEvent>
 #include <QPainter>
 
 TPanel::TPanel(QWidget *parent)
@@ -27,14 +24,6 @@ void TPanel::setCaption(const QString &caption)
     update();
 }
 
-bool TPanel::event(QEvent *event)
-{
-    // A child that changes its size asks its parent to place it again.
-    if (event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return QWidget::event(event);
-}
-
 void TPanel::paintEvent(QPaintEvent *)
 {
     // The colour is painted, not set in the palette, so that children keep theirs.
@@ -44,15 +33,4 @@ void TPanel::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, FCaption);
     }
-}
-
-void TPanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeChildren();
-}
-
-void TPanel::placeChildren()
-{
-    Placement::alignControls(this, rect());
 }

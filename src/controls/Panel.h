@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // A plain container: fills itself with its colour, shows its caption centred
-// (where its children leave it visible) and places its aligned children.
+// (where its children leave it visible).
 class TPanel : public QWidget
 {
     Q_OBJECT
@@ -23,11 +23,7 @@ public:
     void setCaption(const QString &caption);
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-    virtual void placeChildren();
 
 private:
     QColor FColor;

@@ -11,7 +11,7 @@ class QWidget;
 // alignment in the dynamic property "align" (alTop, alBottom, alLeft, alRight,
 // alClient; none or alNone leaves it where the form put it) and, when it is
 // placed with margins, those margins in "alignMargins" ("left, top, right,
-// bottom"). Containers call alignControls from their resize handling.
+// bottom"). TAlignLayout applies the rules whenever a container changes size.
 namespace Placement {
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -23,12 +23,12 @@ QMargins marginsOf(const QWidget *control);
 
 QMargins parseMargins(const QString &text);
 
-// Places the aligned, not hidden direct children of parent inside client:
-// top-aligned ones stacked down in the order of their top edge, bottom-aligned
-// ones stacked up, then left, right, and last the client-aligned one in what is
-// left. Controls keep their own height (top, bottom) or width (left, right) and
-// do not shrink to make room for each other.
-void alignControls(QWidget *parent, const QRect &client);
+// Places the aligned ones of controls inside client: top-aligned ones stacked
+// down in the order of their top edge, bottom-aligned ones stacked up, then
+// left, right, and last the client-aligned one in what is left. Controls keep
+// their own height (top, bottom) or width (left, right) and do not shrink to
+// make room for each other.
+void alignControls(const QList<QWidget *> &controls, const QRect &client);
 
 // Places one control inside a cell as a child inside a parent of the cell's size.
 void alignInCell(QWidget *control, const QRect &cell);

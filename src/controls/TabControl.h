@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QTabBar;
 
-// A strip of tabs above a page area that all tabs share. The controls on the
-// tab control are placed, by their alignment, in the page area, which lies at
-// the insets given in pageInsets ("left, top, right, bottom") whatever height
-// the style gives the strip. Tab n shows image n of the image list, a resource
+// A strip of tabs above a page area that all tabs share. The page area is the
+// contents rectangle, at the insets given in pageInsets ("left, top, right,
+// bottom") whatever height the style gives the strip; the controls on the tab
+// control are placed in it by their alignment. Tab n shows image n of the image list, a resource
 // folder whose files are named 0, 1, ...
 class TTabControl : public QWidget
 {
@@ -48,10 +47,9 @@ protected:
 
 private:
     void updateImages();
-    void placeChildren();
+    void placeStrip();
     QRect tabBarRect() const;
 
     QTabBar *FTabBar;
     QString FImages;
-    QMargins FPageInsets;
 };
