@@ -118,7 +118,6 @@ void TFormMain::AppException(const std::exception &error)
 
 void TFormMain::buildForm()
 {
-    registerPictures();
     setupUi(this);
     Placement::applyFontHeights(this);
     TAlignLayout::installOn(this);
