@@ -37,7 +37,7 @@ public:
 
     // The hidden window that owns the error box, so that the box never
     // disables the chat window.
-    QWidget *Handle() const noexcept { return FHandle.get(); }
+    QWidget *ErrorBoxOwner() const noexcept { return FHandle.get(); }
 
     bool notify(QObject *receiver, QEvent *event) override;
 

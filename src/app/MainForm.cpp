@@ -97,7 +97,7 @@ void TFormMain::AppException(const std::exception &error)
 {
     TApplication *application = TApplication::instance();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка!"), exceptionMessage(error),
-                    QMessageBox::Ok, application ? application->Handle() : nullptr);
+                    QMessageBox::Ok, application ? application->ErrorBoxOwner() : nullptr);
     // Modal to the hidden owner only: the chat window stays enabled.
     box.setWindowModality(Qt::WindowModal);
     box.exec();
