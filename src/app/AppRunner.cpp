@@ -14,7 +14,11 @@
 #include <memory>
 #include <typeinfo>
 
+namespace {
+
 TFormMain *FormMain = nullptr;
+
+} // namespace
 
 void PrepareApplication(TApplication &application)
 {

@@ -20,7 +20,6 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    const QString &Title() const noexcept { return FTitle; }
     void SetTitle(const QString &title);
 
     void SetOnException(TExceptionEvent handler) { FOnException = std::move(handler); }
@@ -35,11 +34,10 @@ public:
         FMainForm = std::move(form);
         return raw;
     }
-    QWidget *MainForm() const noexcept { return FMainForm.get(); }
 
     // The hidden window that owns the error box, so that the box never
     // disables the chat window.
-    QWidget *Handle() const noexcept { return FHandle.get(); }
+    QWidget *ErrorBoxOwner() const noexcept { return FHandle.get(); }
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -14,28 +14,18 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <stdexcept>
 
 namespace {
 
-// The refusal of a focus request, as the window's controls make it.
-class EInvalidOperation : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The control becomes the window's focus widget unless it is disabled; a
+// Whether the control became the focused control: a disabled one refuses. A
 // window that is not shown yet passes the focus on when it is first activated,
 // but the request still counts as refused.
-void focusControl(QWidget *control)
+bool focusControl(QWidget *control)
 {
-    static constexpr char refusal[] = "Cannot focus a disabled or invisible window";
     if (!control->isEnabled())
-        throw EInvalidOperation(refusal);
+        return false;
     control->setFocus(Qt::OtherFocusReason);
-    if (!control->window()->isVisible())
-        throw EInvalidOperation(refusal);
+    return control->window()->isVisible();
 }
 
 // A fixed frame with system menu, minimise and close; maximising is not offered.
@@ -56,7 +46,7 @@ TFormMain::TFormMain(QWidget *parent, const TQuestFactory &questFactory)
     TabControl1->setTabCaption(0, TabControl1->tabCaption(0) + StaticText1->text());
     FQuest = questFactory ? questFactory() : std::make_unique<TQuestReader>();
     // The first message is in the transcript before the window is shown.
-    BitBtn1->Click();
+    BitBtn1->ClickEvenIfDisabled();
 }
 
 TFormMain::~TFormMain()
@@ -69,11 +59,8 @@ TFormMain::~TFormMain()
 void TFormMain::BitBtn1Click()
 {
     SendToQuest(*FQuest, Edit1->text(), [this](const QString &text) { AddLine(text); });
-    try {
-        focusControl(Edit1);
-    } catch (const EInvalidOperation &) {
-        // Refused while the window is being built and not yet shown.
-    }
+    // Refused while the window is being built and not yet shown; not an error.
+    focusControl(Edit1);
     Edit1->setText(QString());
     Edit1->setEnabled(FQuest->State() != qsFinished);
 }
@@ -106,7 +93,7 @@ void TFormMain::AppException(const std::exception &error)
 {
     TApplication *application = TApplication::instance();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка!"), exceptionMessage(error),
-                    QMessageBox::Ok, application ? application->Handle() : nullptr);
+                    QMessageBox::Ok, application ? application->ErrorBoxOwner() : nullptr);
     // Modal to the hidden owner only: the chat window stays enabled.
     box.setWindowModality(Qt::WindowModal);
     box.exec();
@@ -114,7 +101,6 @@ void TFormMain::AppException(const std::exception &error)
 
 void TFormMain::buildForm()
 {
-    registerPictures();
     setupUi(this);
     Placement::applyFontHeights(this);
     TAlignLayout::installOn(this);

@@ -14,8 +14,25 @@ class QPushButton;
 class TQuestReader;
 
 // The program's one window. The controls come from MainForm.ui and are its
-// public fields, named as in the form (Edit1, Memo1, BitBtn1...); they are
-// placed by TAlignLayout from the form's alignment settings.
+// public fields, named as in the form; they are placed by TAlignLayout from the
+// form's alignment settings. The handlers BitBtn1Click, Edit1Change and
+// FormActivate are bound in MainForm.ui.
+//
+//   Label1       the greeting strip along the bottom edge
+//   Panel2       the coloured band that holds everything above it
+//   Panel1       the header: banner on the left, portrait column on the right
+//   Image1       the banner
+//   Panel3       the portrait column
+//   StaticText1  the name plate at the top of the portrait column
+//   Image2       the portrait
+//   Shape1       the rule below the header
+//   TabControl1  the chat tab; its page holds transcript and input row
+//   Memo1        the transcript
+//   GridPanel1   the input row: emblem, input cell, OK button
+//   Image3       the emblem
+//   Panel4       the input cell
+//   Edit1        the input box
+//   BitBtn1      the OK (send) button
 class TFormMain : public QWidget, public Ui::TFormMain
 {
     Q_OBJECT

@@ -13,18 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-// Outside any namespace, as the resource initialiser requires.
-static void initPictureResources()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
-void registerPictures()
-{
-    static const bool registered = (initPictureResources(), true);
-    Q_UNUSED(registered);
-}
-
 bool registerWindowFonts()
 {
     bool tahoma = false;
@@ -47,14 +35,12 @@ void applyWindowLook()
         throw ELayoutError(u"The classic \"Windows\" style is not available"_s);
     QApplication::setStyle(classic);
     registerWindowFonts();
-    registerPictures();
 }
 
 // Read when first wanted: nothing asks for a picture of the icon before the
 // first frame on most platforms, and decoding seven PNGs costs milliseconds.
 QIcon mainIcon()
 {
-    registerPictures();
     const QDir folder(u":/MAINICON"_s);
     QStringList files;
     for (const QString &name : folder.entryList(QDir::Files))

@@ -16,13 +16,9 @@ inline constexpr const char *tahomaFiles[] = {
 bool registerWindowFonts();
 
 // What the window is laid out for, shared by the program and the tests: the
-// classic unthemed style, the fonts and the pictures. Call it once after the
-// application object exists and before the window is created.
+// classic unthemed style and the fonts. Call it once after the application
+// object exists and before the window is created.
 void applyWindowLook();
-
-// The pictures are carried in the library; a static library needs them
-// registered by hand. Safe to call more than once.
-void registerPictures();
 
 // The application icon from the icon folder of the pictures, in all its sizes.
 QIcon mainIcon();

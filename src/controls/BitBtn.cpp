@@ -11,7 +11,7 @@ TBitBtn::TBitBtn(QWidget *parent)
 {
 }
 
-void TBitBtn::Click()
+void TBitBtn::ClickEvenIfDisabled()
 {
     emit clicked(isChecked());
 }

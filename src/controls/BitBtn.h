@@ -37,7 +37,7 @@ public:
 
     // A click made in code: runs the click handlers whether or not the button
     // is enabled, unlike QAbstractButton::click().
-    void Click();
+    void ClickEvenIfDisabled();
 
     // The image of the strip drawn in the button's present state.
     QPixmap currentGlyph() const;

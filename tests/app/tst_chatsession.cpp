@@ -99,7 +99,6 @@ class TestChatSession : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
 
     void constructionPutsFirstMessageIntoTranscript();
     void runGoesThroughItsPhases_data();
@@ -120,19 +119,11 @@ private slots:
 private:
     std::unique_ptr<TFormMain> makeForm(const QString &fixture);
     void showActive(TFormMain &form);
-
-    std::unique_ptr<TFormMain> FWalk;
 };
 
 void TestChatSession::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-}
-
-void TestChatSession::cleanup()
-{
-    if (!QTest::currentDataTag() || QByteArray(QTest::currentTestFunction()) != "runGoesThroughItsPhases")
-        FWalk.reset();
 }
 
 std::unique_ptr<TFormMain> TestChatSession::makeForm(const QString &fixture)
@@ -179,78 +170,89 @@ void TestChatSession::constructionPutsFirstMessageIntoTranscript()
     QCOMPARE(form.focusWidget(), form.Edit1);
 }
 
-// One run, row after row, on the same window: the phases of a dialogue.
+namespace {
+
+// One phase of a dialogue: what the player does, and what the window holds then.
+struct TPhase
+{
+    const char *name;
+    QString action;
+    QString text;
+    QStringList added;
+    TQuestState state;
+    int index;
+    bool editEnabled;
+    bool buttonEnabled;
+    bool editFocused;
+};
+
+const QList<TPhase> &dialoguePhases()
+{
+    static const QList<TPhase> phases{
+        {"shown and first activated, the input box has the focus",
+         u"show"_s, {}, {}, qsAwaitAnswer, 0, true, false, true},
+        {"typing enables the send button",
+         u"type"_s, u"нет"_s, {}, qsAwaitAnswer, 0, true, true, true},
+        {"an answer not accepted adds the echo and the wrong-answer line",
+         u"enter"_s, {}, {u"Vemo - нет"_s, wrongAnswer}, qsAwaitAnswer, 0, true, false, true},
+        {"the same wrong answer again gives the same lines",
+         u"send"_s, u"нет"_s, {u"Vemo - нет"_s, wrongAnswer}, qsAwaitAnswer, 0, true, false, true},
+        {"an accepted answer moves on to the next message",
+         u"send"_s, u"NORD"_s, {u"Vemo - NORD"_s, secondMessage}, qsAwaitAnswer, 1, true, false, true},
+        {"the answer before the last entry finishes the quest",
+         u"send"_s, u"Да"_s, {u"Vemo - Да"_s, address}, qsFinished, 2, false, false, false},
+        {"once finished, Enter changes nothing",
+         u"enter"_s, {}, {}, qsFinished, 2, false, false, false},
+    };
+    return phases;
+}
+
+} // namespace
+
+// The phases of one dialogue. Each row plays the phases before its own on a
+// window of its own, so that a row also runs by itself.
 void TestChatSession::runGoesThroughItsPhases_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("added");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("editEnabled");
-    QTest::addColumn<bool>("buttonEnabled");
-    QTest::addColumn<bool>("editFocused");
-
-    QTest::addRow("shown and first activated, the input box has the focus")
-        << u"show"_s << QString() << QStringList() << int(qsAwaitAnswer) << 0 << true << false << true;
-    QTest::addRow("typing enables the send button")
-        << u"type"_s << u"нет"_s << QStringList() << int(qsAwaitAnswer) << 0 << true << true << true;
-    QTest::addRow("an answer not accepted adds the echo and the wrong-answer line")
-        << u"enter"_s << QString() << QStringList{u"Vemo - нет"_s, wrongAnswer}
-        << int(qsAwaitAnswer) << 0 << true << false << true;
-    QTest::addRow("the same wrong answer again gives the same lines")
-        << u"send"_s << u"нет"_s << QStringList{u"Vemo - нет"_s, wrongAnswer}
-        << int(qsAwaitAnswer) << 0 << true << false << true;
-    QTest::addRow("an accepted answer moves on to the next message")
-        << u"send"_s << u"NORD"_s << QStringList{u"Vemo - NORD"_s, secondMessage}
-        << int(qsAwaitAnswer) << 1 << true << false << true;
-    QTest::addRow("the answer before the last entry finishes the quest")
-        << u"send"_s << u"Да"_s << QStringList{u"Vemo - Да"_s, address}
-        << int(qsFinished) << 2 << false << false << false;
-    QTest::addRow("once finished, Enter changes nothing")
-        << u"enter"_s << QString() << QStringList() << int(qsFinished) << 2 << false << false << false;
+    QTest::addColumn<int>("phase");
+    for (int i = 0; i < dialoguePhases().size(); ++i)
+        QTest::addRow("%s", dialoguePhases()[i].name) << i;
 }
 
 void TestChatSession::runGoesThroughItsPhases()
 {
-    QFETCH(QString, action);
-    QFETCH(QString, text);
-    QFETCH(QStringList, added);
-    QFETCH(int, state);
-    QFETCH(int, index);
-    QFETCH(bool, editEnabled);
-    QFETCH(bool, buttonEnabled);
-    QFETCH(bool, editFocused);
+    QFETCH(int, phase);
 
-    if (action == u"show"_s) {
-        FWalk = makeForm(u"three.xml"_s);
-        showActive(*FWalk);
-    }
-    if (!FWalk)
-        QSKIP("The walk starts with its first row.");
-    TFormMain &form = *FWalk;
-    const qsizetype linesBefore = transcript(form).size();
+    const std::unique_ptr<TFormMain> form = makeForm(u"three.xml"_s);
+    auto play = [&](const TPhase &step) {
+        if (step.action == u"show"_s) {
+            showActive(*form);
+        } else if (step.action == u"type"_s) {
+            type(form->Edit1, step.text);
+        } else if (step.action == u"enter"_s) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (step.action == u"send"_s) {
+            send(*form, step.text);
+        }
+    };
+    for (int i = 0; i < phase; ++i)
+        play(dialoguePhases()[i]);
 
-    if (action == u"type"_s) {
-        type(form.Edit1, text);
-    } else if (action == u"enter"_s) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    } else if (action == u"send"_s) {
-        send(form, text);
-    }
+    const TPhase &step = dialoguePhases()[phase];
+    const qsizetype linesBefore = transcript(*form).size();
+    play(step);
 
     QStringList expected;
-    for (const QString &line : added)
+    for (const QString &line : step.added)
         expected.append(fixedStamp + line);
-    QCOMPARE(transcript(form).mid(linesBefore), expected);
-    QCOMPARE(int(form.Quest().State()), state);
-    QCOMPARE(form.Quest().Index(), index);
-    QCOMPARE(form.Edit1->isEnabled(), editEnabled);
-    QCOMPARE(form.BitBtn1->isEnabled(), buttonEnabled);
-    QCOMPARE(form.Edit1->hasFocus(), editFocused);
-    if (action != u"type"_s)
-        QVERIFY(form.Edit1->text().isEmpty());
-    QVERIFY(form.isVisible());
+    QCOMPARE(transcript(*form).mid(linesBefore), expected);
+    QCOMPARE(int(form->Quest().State()), int(step.state));
+    QCOMPARE(form->Quest().Index(), step.index);
+    QCOMPARE(form->Edit1->isEnabled(), step.editEnabled);
+    QCOMPARE(form->BitBtn1->isEnabled(), step.buttonEnabled);
+    QCOMPARE(form->Edit1->hasFocus(), step.editFocused);
+    if (step.action != u"type"_s)
+        QVERIFY(form->Edit1->text().isEmpty());
+    QVERIFY(form->isVisible());
 }
 
 void TestChatSession::echoKeepsTheTextExactlyAsTyped_data()

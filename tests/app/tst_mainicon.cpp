@@ -12,7 +12,6 @@ namespace {
 
 QStringList iconFiles()
 {
-    registerPictures();
     const QDir folder(QStringLiteral(":/MAINICON"));
     QStringList files;
     for (const QString &name : folder.entryList(QDir::Files))
