@@ -139,7 +139,7 @@ else
 fi
 
 log="$cache/run.log"
-phase "xvfb-run -a bash scripts/run.sh, waiting for the window (log: $log)"
+phase "bash scripts/run.sh under xvfb-run, waiting for the window (log: $log)"
 # The window is found by its caption; the program is closed once it is seen.
 if inside 'xvfb-run --server-num=$((200 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -dpi 96" bash -c '\''
         bash scripts/run.sh & pid=$!
