@@ -2,6 +2,7 @@
 
 #include "QuestCheck.h"
 #include "QuestError.h"
+#include "QuestPack.h"
 #include "QuestReader.h"
 #include "QuestSource.h"
 #include "TextUtil.h"
@@ -21,6 +22,8 @@ const QString kToolHelp = QStringLiteral(
     "  check FILE...         report every problem of quest files, like a compiler\n"
     "  encode FILE [-o OUT]  write the resource form that the build embeds\n"
     "  play FILE             play a quest in the terminal, one answer per input line\n"
+    "  pack QUEST -o PROGRAM\n"
+    "                        write a copy of the game that carries QUEST\n"
     "\n"
     "A quest file is UTF-8 XML, Windows-1251 XML or the Base64 resource form;\n"
     "questc recognises which and says so.\n"
@@ -67,9 +70,16 @@ void write(QIODevice *device, const QString &text)
     device->write(text.toUtf8());
 }
 
+// A help or usage text with the tool named as it was called: installed, it
+// is osricvantle-quest.
+QString named(const QString &text, const TQuestcIo &io)
+{
+    return QString(text).replace(QStringLiteral("questc"), io.program);
+}
+
 int usageError(const TQuestcIo &io, const QString &problem)
 {
-    write(io.err, QStringLiteral("questc: %1\nTry 'questc --help'.\n").arg(problem));
+    write(io.err, named(QStringLiteral("questc: %1\nTry 'questc --help'.\n"), io).arg(problem));
     return qeUsage;
 }
 
@@ -113,7 +123,7 @@ std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        write(io.err, QStringLiteral("questc: cannot read %1: %2\n").arg(fileName, file.errorString()));
+        write(io.err, named(QStringLiteral("questc: cannot read %1: %2\n"), io).arg(fileName, file.errorString()));
         return std::nullopt;
     }
     return file.readAll();
@@ -136,7 +146,7 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
         writeDiagnostic(io.err, fileName, diagnostic);
     }
     if (tally.errors > 0) {
-        write(io.err, QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n")
+        write(io.err, named(QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n"), io)
                           .arg(command, fileName, plural(tally.errors, "error", "errors")));
         return std::nullopt;
     }
@@ -148,7 +158,7 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
     QStringList files;
     for (const QString &argument : arguments) {
         if (isHelp(argument)) {
-            write(io.out, kCheckHelp);
+            write(io.out, named(kCheckHelp, io));
             return qeOk;
         }
         if (argument.startsWith(u'-') && argument.size() > 1)
@@ -190,7 +200,7 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (isHelp(argument)) {
-            write(io.out, kEncodeHelp);
+            write(io.out, named(kEncodeHelp, io));
             return qeOk;
         }
         if (argument == u"-o" || argument == u"--output") {
@@ -228,7 +238,7 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
     // Whole or not at all: a failed write leaves an older OUT as it was.
     QSaveFile file(*output);
     if (!file.open(QIODevice::WriteOnly) || file.write(resource) != resource.size() || !file.commit()) {
-        write(io.err, QStringLiteral("questc: cannot write %1: %2\n").arg(*output, file.errorString()));
+        write(io.err, named(QStringLiteral("questc: cannot write %1: %2\n"), io).arg(*output, file.errorString()));
         return qeProblems;
     }
     return qeOk;
@@ -239,7 +249,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
     QString input;
     for (const QString &argument : arguments) {
         if (isHelp(argument)) {
-            write(io.out, kPlayHelp);
+            write(io.out, named(kPlayHelp, io));
             return qeOk;
         }
         if (argument.startsWith(u'-') && argument.size() > 1)
@@ -280,10 +290,42 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
                 send(reader, *line);
         }
     } catch (const EQuestError &error) {
-        write(io.err, QStringLiteral("questc: play: %1\n").arg(error.message()));
+        write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(error.message()));
         return qeProblems;
     } catch (const std::exception &error) {
-        write(io.err, QStringLiteral("questc: play: %1\n").arg(QString::fromUtf8(error.what())));
+        write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(QString::fromUtf8(error.what())));
+        return qeProblems;
+    }
+    return qeOk;
+}
+
+int runPack(const QStringList &arguments, const TQuestcIo &io)
+{
+    const std::variant<TPackOptions, QString> parsed = parsePackArguments(arguments);
+    if (const QString *problem = std::get_if<QString>(&parsed))
+        return usageError(io, *problem);
+    const TPackOptions &options = std::get<TPackOptions>(parsed);
+    if (options.help) {
+        write(io.out, packHelp(io.program));
+        return qeOk;
+    }
+
+    // Checked as check checks it; on errors nothing is written.
+    const std::optional<TQuestSource> source = readSoundQuest(io, options.quest, QStringLiteral("pack"));
+    if (!source)
+        return qeProblems;
+    QString program = options.program;
+    if (program.isEmpty()) {
+        program = defaultPackedProgram(io.folder);
+        if (!QFile::exists(program)) {
+            write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
+                                         "name it with --program PATH\n").arg(io.program, program));
+            return qeProblems;
+        }
+    }
+    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), program,
+                                                                  options.output)) {
+        write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
     return qeOk;
@@ -299,18 +341,20 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
     const QString &command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (isHelp(command)) {
-        write(io.out, kToolHelp);
+        write(io.out, named(kToolHelp, io));
         return qeOk;
     }
     if (command == u"help") {
         if (rest.isEmpty())
-            write(io.out, kToolHelp);
+            write(io.out, named(kToolHelp, io));
         else if (rest.first() == u"check")
-            write(io.out, kCheckHelp);
+            write(io.out, named(kCheckHelp, io));
         else if (rest.first() == u"encode")
-            write(io.out, kEncodeHelp);
+            write(io.out, named(kEncodeHelp, io));
         else if (rest.first() == u"play")
-            write(io.out, kPlayHelp);
+            write(io.out, named(kPlayHelp, io));
+        else if (rest.first() == u"pack")
+            write(io.out, packHelp(io.program));
         else
             return usageError(io, QStringLiteral("unknown command '%1'").arg(rest.first()));
         return qeOk;
@@ -321,5 +365,7 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
         return runEncode(rest, io);
     if (command == u"play")
         return runPlay(rest, io);
+    if (command == u"pack")
+        return runPack(rest, io);
     return usageError(io, QStringLiteral("unknown command '%1'").arg(command));
 }

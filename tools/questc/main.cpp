@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <iostream>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     TQuestcIo io;
     io.out = &out;
     io.err = &err;
+    io.program = QFileInfo(QFile::decodeName(argv[0])).fileName();
+    io.folder = QCoreApplication::applicationDirPath();
     io.readLine = []() -> std::optional<QString> {
         std::string line;
         if (!std::getline(std::cin, line))
