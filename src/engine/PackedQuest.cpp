@@ -26,7 +26,7 @@ template<typename T>
 T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name)
 {
     if (offset > std::uint64_t(bytes.size()) || sizeof(T) > std::uint64_t(bytes.size()) - offset)
-        refuse(name, QStringLiteral("the ELF headers point past the end of the file"));
+        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
     T value;
     std::memcpy(&value, bytes.constData() + offset, sizeof(T));
     return value;
@@ -72,7 +72,7 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
     if (sectionCount == 0)
         sectionCount = structAt<TShdr>(program, header.e_shoff, name).sh_size;
     if (sectionCount > std::uint64_t(program.size()) / sizeof(TShdr))
-        refuse(name, QStringLiteral("the ELF headers point past the end of the file"));
+        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
     std::uint32_t namesIndex = header.e_shstrndx;
     if (namesIndex == SHN_XINDEX)
         namesIndex = structAt<TShdr>(program, header.e_shoff, name).sh_link;

@@ -90,7 +90,8 @@ void usePackedQuest()
         return;
 
     const QString self = QStringLiteral("/proc/self/exe");
-    const QString name = QFile::symLinkTarget(self).isEmpty() ? self : QFile::symLinkTarget(self);
+    const QString target = QFile::symLinkTarget(self);
+    const QString name = target.isEmpty() ? self : target;
     QFile program(self);
     if (!program.open(QIODevice::ReadOnly))
         throw EPackedQuestError(QStringLiteral("%1: cannot read the quest packed into this program: %2")

@@ -225,6 +225,10 @@ void TestPacking::packRefusesAProgramThatIsNotTheGame_data()
         << QFINDTESTDATA("data/not-a-program.txt") << u"not a program"_s;
     QTest::addRow("a program without the game's mark is not the game")
         << QStringLiteral(OSRIC_QUEST_TOOL) << u"not an Osric Vantle program"_s;
+    const QString halfProgram = path(u"half-program"_s);
+    const QByteArray program = contentsOf(QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY(writeContents(halfProgram, program.left(program.size() / 2)));
+    QTest::addRow("a program cut inside its ELF image is refused") << halfProgram << u"cut short"_s;
     QTest::addRow("a program that does not exist cannot be copied")
         << QFileInfo(QFINDTESTDATA("data/first-game.xml")).dir().filePath(u"no-such-program"_s)
         << u"cannot read the program"_s;
