@@ -81,6 +81,8 @@ private slots:
     void packedProgramKeepsTheModeOfItsSource();
     void questWithErrorsIsRefusedAndTheOutputLeftAlone_data();
     void questWithErrorsIsRefusedAndTheOutputLeftAlone();
+    void packThatCannotWriteSaysSo_data();
+    void packThatCannotWriteSaysSo();
     void packRefusesAProgramThatIsNotTheGame_data();
     void packRefusesAProgramThatIsNotTheGame();
     void programStartsWithTheQuestItCarries_data();
@@ -215,6 +217,23 @@ void TestPacking::questWithErrorsIsRefusedAndTheOutputLeftAlone()
         QVERIFY(!QFileInfo::exists(output));
     // No temporary file is left beside it either.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), outputExists ? 1 : 0);
+}
+
+void TestPacking::packThatCannotWriteSaysSo_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addRow("a game in a folder that does not exist is not written") << u"no-such-folder/game"_s;
+    QTest::addRow("a game where a folder stands is not written") << u"a-folder"_s;
+}
+
+void TestPacking::packThatCannotWriteSaysSo()
+{
+    QFETCH(QString, output);
+    QVERIFY(QDir().mkpath(path(u"a-folder"_s)));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), path(output), QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(u"cannot write "_s + path(output)), qPrintable(packed.err));
+    QVERIFY(!QFileInfo(path(output)).isFile());
 }
 
 void TestPacking::packRefusesAProgramThatIsNotTheGame_data()
