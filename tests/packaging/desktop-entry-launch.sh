@@ -41,9 +41,9 @@ done
 display=":$(head -n 1 "$work/display")"
 
 mkdir -m 700 "$work/runtime"
-# As a desktop session would: no platform forced, the program found on PATH.
+# As a desktop session would: no platform forced, the program named by Exec.
 env -u QT_QPA_PLATFORM DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" \
-    PATH="$prefix/bin:$PATH" sh -c "exec $command_line" >"$work/program.log" 2>&1 &
+    sh -c "exec $command_line" >"$work/program.log" 2>&1 &
 program=$!
 
 # xwininfo lists each window as: 0x200006 "title": ("instance" "class") ...

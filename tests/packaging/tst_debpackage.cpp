@@ -1,10 +1,12 @@
-// The Debian package that CPack builds: what it holds, with which modes, and
-// the control fields that dpkg-shlibdeps and the package settings fill in.
+// The Debian package that CPack builds: what it holds, with which modes, the
+// control fields that dpkg-shlibdeps and the package settings fill in, and
+// the documents Debian asks of a package.
 #include "PackagingFacts.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,9 +54,17 @@ private slots:
     void controlFieldsSayWhatThePackageNeeds_data();
     void controlFieldsSayWhatThePackageNeeds();
     void dependsNamesTheLibrariesTheProgramLinks();
+    void changelogIsOfThisVersion();
+    void copyrightIsMachineReadable();
+    void manualPagesRenderWithoutWarnings_data();
+    void manualPagesRenderWithoutWarnings();
 
 private:
     QString field(const QString &name) const { return FFields.value(name); }
+    // One file of the package, unpacked into FUnpacked.
+    QString unpacked(const QString &path) const { return FUnpacked.filePath(path); }
+
+    QTemporaryDir FUnpacked;
 
     QString FDeb;
     QList<TMember> FMembers;
@@ -63,16 +73,11 @@ private:
 
 void TestDebPackage::initTestCase()
 {
-    const QString out = QStringLiteral(OSRIC_DEB_DIR);
-    QDir(out).removeRecursively();
-    QVERIFY(QDir().mkpath(out));
-
-    const TRun cpack = run(QStringLiteral(OSRIC_CPACK), {u"--config"_s, QStringLiteral(OSRIC_BUILD_DIR) + u"/CPackConfig.cmake"_s,
-                                                         u"-G"_s, u"DEB"_s, u"-B"_s, out}, 300000);
-    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
-    const QStringList debs = QDir(out).entryList({u"*.deb"_s}, QDir::Files);
+    // Built by the deb_build fixture.
+    const QDir out(QStringLiteral(OSRIC_DEB_DIR));
+    const QStringList debs = out.entryList({u"*.deb"_s}, QDir::Files);
     QCOMPARE(debs.size(), 1);
-    FDeb = QDir(out).filePath(debs.first());
+    FDeb = out.filePath(debs.first());
 
     // "drwxr-xr-x root/root 0 2026-01-01 12:00 ./usr/bin/"
     const TRun contents = run(u"dpkg-deb"_s, {u"--contents"_s, FDeb});
@@ -97,6 +102,10 @@ void TestDebPackage::initTestCase()
         last = line.left(colon);
         FFields.insert(last, line.mid(colon + 1).trimmed());
     }
+
+    QVERIFY(FUnpacked.isValid());
+    const TRun extract = run(u"dpkg-deb"_s, {u"--extract"_s, FDeb, FUnpacked.path()});
+    QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
 }
 
 void TestDebPackage::packageHoldsTheInstalledFilesUnderUsr()
@@ -123,7 +132,7 @@ void TestDebPackage::everythingIsOwnedByRootWithPlainModes()
         QString mode = u"-rw-r--r--"_s;
         if (entry.mode.startsWith(u'd'))
             mode = u"drwxr-xr-x"_s;
-        else if (entry.path.startsWith(u"./usr/bin/"_s))
+        else if (entry.path.startsWith(u"./usr/bin/"_s) || entry.path.startsWith(u"./usr/games/"_s))
             mode = u"-rwxr-xr-x"_s;
         QVERIFY2(entry.mode == mode, qPrintable(entry.path + u' ' + entry.mode));
     }
@@ -136,7 +145,8 @@ void TestDebPackage::controlFieldsSayWhatThePackageNeeds_data()
     QTest::addRow("the package is called after the program") << u"Package"_s << u"osricvantle"_s;
     QTest::addRow("its version is the project's") << u"Version"_s << QStringLiteral(OSRIC_VERSION);
     QTest::addRow("it is built for this machine") << u"Architecture"_s << QStringLiteral(OSRIC_DEB_ARCH);
-    QTest::addRow("it recommends the font the window is laid out for") << u"Recommends"_s << u"fonts-wine"_s;
+    QTest::addRow("it recommends the font the window is laid out for and Qt's translations")
+        << u"Recommends"_s << u"fonts-wine, qt6-translations-l10n"_s;
     QTest::addRow("it is filed under games") << u"Section"_s << u"games"_s;
 }
 
@@ -159,6 +169,68 @@ void TestDebPackage::dependsNamesTheLibrariesTheProgramLinks()
     // Versions come with the libraries' symbols files, e.g. "libc6 (>= 2.34)".
     QVERIFY2(field(u"Depends"_s).contains(QRegularExpression(u"libqt6widgets6 \\(>= 6\\.[0-9.]+\\)"_s)),
              qPrintable(field(u"Depends"_s)));
+}
+
+void TestDebPackage::changelogIsOfThisVersion()
+{
+    // A native package's changelog: its newest entry names the package's version.
+    const QString changelog = unpacked(u"usr/share/doc/osricvantle/changelog.gz"_s);
+    const TRun text = run(u"gzip"_s, {u"-dc"_s, changelog});
+    QVERIFY2(text.exitCode == 0, qPrintable(text.output));
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(u"changelog"_s));
+    QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write(text.output.toUtf8()) > 0);
+    plain.close();
+    const TRun parsed = run(u"dpkg-parsechangelog"_s, {u"-l"_s, plain.fileName(), u"-S"_s, u"Version"_s});
+    QVERIFY2(parsed.exitCode == 0, qPrintable(parsed.output));
+    QCOMPARE(parsed.output.trimmed(), field(u"Version"_s));
+    const TRun source = run(u"dpkg-parsechangelog"_s, {u"-l"_s, plain.fileName(), u"-S"_s, u"Source"_s});
+    QCOMPARE(source.output.trimmed(), field(u"Package"_s));
+}
+
+void TestDebPackage::copyrightIsMachineReadable()
+{
+    QFile copyright(unpacked(u"usr/share/doc/osricvantle/copyright"_s));
+    QVERIFY(copyright.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(copyright.readAll());
+    QVERIFY(text.startsWith(u"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"_s));
+    // Every License: short name used by a Files paragraph has its text.
+    static const QRegularExpression filesLicense(u"^Files: .*\n(?:\\S.*\n)*?License: (\\S+)\n"_s,
+                                                  QRegularExpression::MultilineOption);
+    const auto match = filesLicense.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QVERIFY(text.contains(u"\n\nLicense: "_s + match.captured(1) + u"\n "_s));
+}
+
+void TestDebPackage::manualPagesRenderWithoutWarnings_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("says");
+    QTest::addRow("the game's page is in section 6") << u"usr/share/man/man6/osricvantle.6.gz"_s << u"osricvantle-quest(1)"_s;
+    QTest::addRow("the tool's page is in section 1 and shows each command's help")
+        << u"usr/share/man/man1/osricvantle-quest.1.gz"_s << u"osricvantle-quest pack QUEST -o PROGRAM"_s;
+}
+
+void TestDebPackage::manualPagesRenderWithoutWarnings()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, says);
+    // As lintian reads a page: man's formatter with its warnings on.
+    QProcess man;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    environment.insert(u"MANWIDTH"_s, u"80"_s);
+    man.setProcessEnvironment(environment);
+    man.start(u"man"_s, {u"--warnings"_s, u"-E"_s, u"UTF-8"_s, u"-l"_s, u"-Tutf8"_s, unpacked(page)});
+    QVERIFY(man.waitForFinished(30000));
+    const QString rendered = QString::fromUtf8(man.readAllStandardOutput());
+    const QString warnings = QString::fromUtf8(man.readAllStandardError());
+    QCOMPARE(man.exitCode(), 0);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+    // Bold and underline come as backspace sequences; compare the letters.
+    QString text = rendered;
+    text.remove(QRegularExpression(u".\b"_s));
+    QVERIFY2(text.contains(says), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestDebPackage)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -111,6 +113,7 @@ class TestInstalledFiles : public QObject
 
 private slots:
     void installHoldsExactlyTheListedFiles();
+    void programIsInstalledExecutable_data();
     void programIsInstalledExecutable();
     void everyIconHasItsNominalSize_data();
     void everyIconHasItsNominalSize();
@@ -127,6 +130,9 @@ private slots:
     void metainfoScreenshotMatchesTheWindowPicture();
 
     void programNamesItselfAfterTheDesktopEntry();
+
+    void installedToolPacksTheGameInstalledBesideIt();
+    void installedToolNamesItselfInItsHelp();
 
 private:
     QString desktopPath() const
@@ -159,9 +165,17 @@ void TestInstalledFiles::installHoldsExactlyTheListedFiles()
     QVERIFY2(unexpected.isEmpty(), qPrintable(u"installed but not listed: "_s + unexpected.join(u", "_s)));
 }
 
+void TestInstalledFiles::programIsInstalledExecutable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("the game is in games, where a games package keeps it") << u"games/osricvantle"_s;
+    QTest::addRow("the organisers' tool is an ordinary command") << u"bin/osricvantle-quest"_s;
+}
+
 void TestInstalledFiles::programIsInstalledExecutable()
 {
-    const QFileInfo program(installed(u"bin/osricvantle"_s));
+    QFETCH(QString, path);
+    const QFileInfo program(installed(path));
     QVERIFY(program.isFile());
     QVERIFY(program.isExecutable());
     QVERIFY(program.permissions() & QFile::ExeOther);
@@ -214,11 +228,10 @@ void TestInstalledFiles::desktopEntryStartsTheInstalledProgram()
 {
     const auto entry = desktopEntry(desktopPath());
     QVERIFY(!entry.value(u"Comment"_s).isEmpty());
-    // The menu finds the program on PATH, so Exec names the installed file.
+    // /usr/games is not on every PATH: Exec names the installed game itself.
     const QString command = entry.value(u"Exec"_s).section(u' ', 0, 0);
-    QVERIFY(!command.isEmpty());
-    QVERIFY2(!command.contains(u'/'), qPrintable(command));
-    QVERIFY2(QFileInfo(installed(u"bin/"_s + command)).isExecutable(), qPrintable(command));
+    QCOMPARE(command, installed(u"games/osricvantle"_s));
+    QVERIFY2(QFileInfo(command).isExecutable(), qPrintable(command));
 }
 
 void TestInstalledFiles::desktopEntryIconIsInstalledInEverySize()
@@ -270,11 +283,48 @@ void TestInstalledFiles::programNamesItselfAfterTheDesktopEntry()
 {
     // setDesktopFileName takes a literal, stored as UTF-16 in the program: it
     // must be the id the entry is named by, or the task bar cannot group them.
-    QFile program(installed(u"bin/osricvantle"_s));
+    QFile program(installed(u"games/osricvantle"_s));
     QVERIFY(program.open(QIODevice::ReadOnly));
     const QString id = QStringLiteral(OSRIC_APP_ID);
     const QByteArray utf16(reinterpret_cast<const char *>(id.utf16()), id.size() * 2);
     QVERIFY2(program.readAll().contains(utf16), "the program does not carry the application id");
+}
+
+void TestInstalledFiles::installedToolPacksTheGameInstalledBesideIt()
+{
+    // Without --program the tool copies the game at ../games/osricvantle
+    // from its own folder: the same bytes as when it is named.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString tool = installed(u"bin/osricvantle-quest"_s);
+    const QString game = installed(u"games/osricvantle"_s);
+    const QString quest = QFINDTESTDATA("data/first-game.xml");
+    QByteArray packed[2];
+    const QStringList extra[2] = {{}, {u"--program"_s, game}};
+    for (int i = 0; i < 2; ++i) {
+        QProcess process;
+        const QString output = dir.filePath(u"game%1"_s.arg(i));
+        process.start(tool, QStringList{u"pack"_s, quest, u"-o"_s, output} + extra[i]);
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        packed[i] = file.readAll();
+    }
+    QVERIFY(packed[0] == packed[1]);
+    QVERIFY(packed[0].size() > QFileInfo(game).size());
+}
+
+void TestInstalledFiles::installedToolNamesItselfInItsHelp()
+{
+    QProcess process;
+    process.start(installed(u"bin/osricvantle-quest"_s), {u"--help"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(help.startsWith(u"Usage: osricvantle-quest COMMAND"_s), qPrintable(help));
+    QVERIFY2(help.contains(u"  pack QUEST -o PROGRAM"_s), qPrintable(help));
+    QVERIFY2(!help.contains(u"questc"_s), qPrintable(help));
 }
 
 QTEST_GUILESS_MAIN(TestInstalledFiles)

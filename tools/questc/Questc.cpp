@@ -6,9 +6,12 @@
 #include "LineStamp.h"
 #include "QuestCheck.h"
 #include "QuestError.h"
+#include "QuestPack.h"
 #include "QuestReader.h"
 #include "QuestSend.h"
 #include "QuestSource.h"
+
+#include <QFile>
 
 #include <new>
 
@@ -23,6 +26,8 @@ const QString kToolHelp = QStringLiteral(
     "  check FILE...         report every problem of quest files, like a compiler\n"
     "  encode FILE [-o OUT]  write the resource form that the build embeds\n"
     "  play FILE             play a quest in the terminal, one answer per input line\n"
+    "  pack QUEST -o PROGRAM\n"
+    "                        write a copy of the game that carries QUEST\n"
     "\n"
     "A quest file is UTF-8 XML, Windows-1251 XML or the Base64 resource form;\n"
     "questc recognises which and says so. A file larger than 16 MiB is refused.\n"
@@ -77,9 +82,16 @@ void write(QIODevice *device, const QString &text)
     write(device, text.toUtf8());
 }
 
+// A help or usage text with the tool named as it was called: installed, it
+// is osricvantle-quest.
+QString named(const QString &text, const TQuestcIo &io)
+{
+    return QString(text).replace(QStringLiteral("questc"), io.program);
+}
+
 int usageError(const TQuestcIo &io, const QString &problem)
 {
-    write(io.err, QStringLiteral("questc: %1\nTry 'questc --help'.\n").arg(problem));
+    write(io.err, named(QStringLiteral("questc: %1\nTry 'questc --help'.\n"), io).arg(problem));
     return qeUsage;
 }
 
@@ -119,12 +131,12 @@ std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
 {
     TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
     if (read.tooLarge) {
-        write(io.err, QStringLiteral("questc: %1 is larger than 16 MiB, too large for a quest\n")
+        write(io.err, named(QStringLiteral("questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
                           .arg(shownFileName(fileName)));
         return std::nullopt;
     }
     if (!read.error.isEmpty()) {
-        write(io.err, QStringLiteral("questc: cannot read %1: %2\n").arg(shownFileName(fileName), read.error));
+        write(io.err, named(QStringLiteral("questc: cannot read %1: %2\n"), io).arg(shownFileName(fileName), read.error));
         return std::nullopt;
     }
     return std::move(read.bytes);
@@ -165,7 +177,7 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
         write(io.err, QStringLiteral("%1: %2 left out\n")
                           .arg(shown, plural(diagnostics.errors() - errorsShown, "more error", "more errors")));
     }
-    write(io.err, QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n")
+    write(io.err, named(QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n"), io)
                       .arg(command, shown, plural(diagnostics.errors(), "error", "errors")));
     return std::nullopt;
 }
@@ -180,7 +192,7 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
             continue;
         }
         if (!optionsEnded && isHelp(argument)) {
-            write(io.out, kCheckHelp);
+            write(io.out, named(kCheckHelp, io));
             return qeOk;
         }
         if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
@@ -228,7 +240,7 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
         if (option && argument == u"--") {
             optionsEnded = true;
         } else if (option && isHelp(argument)) {
-            write(io.out, kEncodeHelp);
+            write(io.out, named(kEncodeHelp, io));
             return qeOk;
         } else if (option && (argument == u"-o" || argument == u"--output")) {
             if (i + 1 >= arguments.size())
@@ -265,7 +277,7 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
         return qeOk;
     }
     if (const std::optional<QString> error = writeFileReplacing(*output, resource)) {
-        write(io.err, QStringLiteral("questc: cannot write %1: %2\n").arg(shownFileName(*output), *error));
+        write(io.err, named(QStringLiteral("questc: cannot write %1: %2\n"), io).arg(shownFileName(*output), *error));
         return qeProblems;
     }
     return qeOk;
@@ -281,7 +293,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
             continue;
         }
         if (!optionsEnded && isHelp(argument)) {
-            write(io.out, kPlayHelp);
+            write(io.out, named(kPlayHelp, io));
             return qeOk;
         }
         if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
@@ -313,7 +325,39 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
                 SendToQuest(reader, *line, addLine);
         }
     } catch (const EQuestError &error) {
-        write(io.err, QStringLiteral("questc: play: %1\n").arg(error.message()));
+        write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(error.message()));
+        return qeProblems;
+    }
+    return qeOk;
+}
+
+int runPack(const QStringList &arguments, const TQuestcIo &io)
+{
+    const std::variant<TPackOptions, QString> parsed = parsePackArguments(arguments);
+    if (const QString *problem = std::get_if<QString>(&parsed))
+        return usageError(io, *problem);
+    const TPackOptions &options = std::get<TPackOptions>(parsed);
+    if (options.help) {
+        write(io.out, packHelp(io.program));
+        return qeOk;
+    }
+
+    // Checked as check checks it; on errors nothing is written.
+    const std::optional<TQuestSource> source = readSoundQuest(io, options.quest, QStringLiteral("pack"));
+    if (!source)
+        return qeProblems;
+    QString program = options.program;
+    if (program.isEmpty()) {
+        program = defaultPackedProgram(io.folder);
+        if (!QFile::exists(program)) {
+            write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
+                                         "name it with --program PATH\n").arg(io.program, program));
+            return qeProblems;
+        }
+    }
+    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), program,
+                                                                  options.output)) {
+        write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
     return qeOk;
@@ -327,18 +371,20 @@ int runCommand(const QStringList &arguments, const TQuestcIo &io)
     const QString &command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (isHelp(command)) {
-        write(io.out, kToolHelp);
+        write(io.out, named(kToolHelp, io));
         return qeOk;
     }
     if (command == u"help") {
         if (rest.isEmpty())
-            write(io.out, kToolHelp);
+            write(io.out, named(kToolHelp, io));
         else if (rest.first() == u"check")
-            write(io.out, kCheckHelp);
+            write(io.out, named(kCheckHelp, io));
         else if (rest.first() == u"encode")
-            write(io.out, kEncodeHelp);
+            write(io.out, named(kEncodeHelp, io));
         else if (rest.first() == u"play")
-            write(io.out, kPlayHelp);
+            write(io.out, named(kPlayHelp, io));
+        else if (rest.first() == u"pack")
+            write(io.out, packHelp(io.program));
         else
             return usageError(io, QStringLiteral("unknown command '%1'").arg(rest.first()));
         return qeOk;
@@ -349,6 +395,8 @@ int runCommand(const QStringList &arguments, const TQuestcIo &io)
         return runEncode(rest, io);
     if (command == u"play")
         return runPlay(rest, io);
+    if (command == u"pack")
+        return runPack(rest, io);
     return usageError(io, QStringLiteral("unknown command '%1'").arg(command));
 }
 
@@ -359,15 +407,15 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
     try {
         return runCommand(arguments, io);
     } catch (const EEncodingError &error) {
-        write(io.err, QStringLiteral("questc: %1: iconv cannot convert %2; are glibc's code-page modules "
-                                     "(gconv) installed?\n")
+        write(io.err, named(QStringLiteral("questc: %1: iconv cannot convert %2; are glibc's code-page modules "
+                                           "(gconv) installed?\n"), io)
                           .arg(error.message(), QLatin1StringView(kResourceCodePage)));
     } catch (const EQuestError &error) {
-        write(io.err, QStringLiteral("questc: %1\n").arg(error.message()));
+        write(io.err, named(QStringLiteral("questc: %1\n"), io).arg(error.message()));
     } catch (const std::bad_alloc &) {
-        write(io.err, QStringLiteral("questc: out of memory\n"));
+        write(io.err, named(QStringLiteral("questc: out of memory\n"), io));
     } catch (const std::exception &error) {
-        write(io.err, QStringLiteral("questc: %1\n").arg(QString::fromLocal8Bit(error.what())));
+        write(io.err, named(QStringLiteral("questc: %1\n"), io).arg(QString::fromLocal8Bit(error.what())));
     }
     return qeProblems;
 }

@@ -18,6 +18,10 @@ struct TQuestcIo
     QIODevice *err = nullptr;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     QLocale locale = QLocale::system();
+    // The name the tool was called by, for its help and usage messages, and
+    // the folder it lies in, where pack looks for the game.
+    QString program = QStringLiteral("questc");
+    QString folder;
 };
 
 enum TQuestcExit : int { qeOk = 0, qeProblems = 1, qeUsage = 2 };

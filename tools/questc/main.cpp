@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
         TQuestcIo io;
         io.out = &out;
         io.err = &err;
+        io.program = QFileInfo(QFile::decodeName(argv[0])).fileName();
+        io.folder = QCoreApplication::applicationDirPath();
         io.readLine = []() -> std::optional<QString> {
             std::string line;
             if (!std::getline(std::cin, line))
@@ -66,7 +69,7 @@ int main(int argc, char *argv[])
         int exitCode = runQuestc(arguments, io);
         if (!outOpen || out.error() != QFileDevice::NoError) {
             const QString reason = outOpen ? out.errorString() : QStringLiteral("it is closed");
-            err.write(QStringLiteral("questc: cannot write to standard output: %1\n").arg(reason).toUtf8());
+            err.write(QStringLiteral("%1: cannot write to standard output: %2\n").arg(io.program, reason).toUtf8());
             if (exitCode == qeOk)
                 exitCode = qeProblems;
         }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "QuestError.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <cstdint>
+
+// A quest packed into a finished program by `osricvantle-quest pack`.
+//
+// The program carries a small mark in an ELF section of its own; the quest
+// (its resource form) is appended after the ELF image. The mark says whether
+// the program is packed and, if so, where the quest starts, how long it is and
+// its SHA-256. Because the mark is part of the loaded image, an unpacked
+// program learns that it is unpacked without reading its file, and a packed
+// one whose quest was cut off (by `strip`, a truncated copy, ...) still knows
+// that it should have one.
+
+// The quest packed into the program is missing, cut short or altered.
+class EPackedQuestError : public EQuestError
+{
+public:
+    using EQuestError::EQuestError;
+};
+
+inline constexpr const char *kPackMarkSection = ".osricvantle_pack";
+
+struct TPackMark
+{
+    char magic[16];
+    std::uint32_t version;
+    std::uint32_t state;   // kUnpacked or kPacked; any other value is damage
+    std::uint64_t offset;  // where the quest starts in the program file
+    std::uint64_t length;  // its size in bytes; the file ends right after it
+    unsigned char sha256[32];
+};
+static_assert(sizeof(TPackMark) == 72);
+
+inline constexpr char kPackMagic[16] = {'O', 's', 'r', 'i', 'c', 'V', 'a', 'n',
+                                        't', 'l', 'e', 'P', 'a', 'c', 'k', '\0'};
+inline constexpr std::uint32_t kPackVersion = 1;
+inline constexpr std::uint32_t kUnpacked = 0x454e4f4e; // "NONE"
+inline constexpr std::uint32_t kPacked = 0x4b434150;   // "PACK"
+// A quest source is refused above 16 MiB; so is a packed quest.
+inline constexpr std::uint64_t kMaxPackedQuest = 16u * 1024 * 1024;
+
+TPackMark unpackedMark();
+
+// Where a program's parts are: the end of its ELF image (every header table,
+// section and segment) and the file offset of its pack mark. Throws
+// EPackedQuestError with a message naming `name` when the bytes are not an
+// ELF program of this machine or carry no mark.
+struct TProgramLayout
+{
+    std::uint64_t imageEnd = 0;
+    std::uint64_t markOffset = 0;
+};
+TProgramLayout programLayout(const QByteArray &program, const QString &name);
+
+// The program's ELF image (a quest packed into it dropped) with its mark
+// saying that it carries `quest`, followed by `quest`.
+QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name);
+
+// Reads the mark that `programWithQuest` wrote, from the file's bytes.
+TPackMark packMarkOf(const QByteArray &program, const QString &name);
+
+// Checks a mark against the program file it belongs to: the quest when the
+// program is packed and intact, an empty array when it is not packed. Throws
+// EPackedQuestError when the mark or the quest is damaged.
+QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name);
+
+// What the program calls once at start, before its application object: if
+// it carries a packed quest, checks it and makes it the quest resource in
+// place of the built-in one. Throws EPackedQuestError when it is damaged.
+void usePackedQuest();

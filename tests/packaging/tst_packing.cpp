@@ -1,0 +1,351 @@
+// `osricvantle-quest pack` end to end: quests packed into copies of the built
+// program, played through its real window offscreen, packed again, refused,
+// and damaged after packing.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString(), program + u" did not finish"_s};
+    }
+    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TRun pack(const QString &quest, const QString &output, const QString &program)
+{
+    return run(QStringLiteral(OSRIC_QUEST_TOOL), {u"pack"_s, quest, u"-o"_s, output, u"--program"_s, program});
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeContents(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What a reply line of the transcript ends with: ": " and the message.
+QString messageLine(const QString &message)
+{
+    return u": "_s + message;
+}
+
+const QString kFirstGameOpening = u"Osric Vantle - Первая игра. Что растёт корнями вверх?"_s;
+const QString kFirstGameAddress = u"Лодочная станция у старого моста, квадрат В4"_s;
+const QString kSecondGameOpening = u"Osric Vantle - Вторая игра. Сидит дед, во сто шуб одет. Кто он?"_s;
+const QString kSecondGameAddress = u"Водонапорная башня за рынком, квадрат Д1"_s;
+
+} // namespace
+
+class TestPacking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void packedProgramPlaysItsQuestToTheAddress();
+    void packingAPackedProgramReplacesItsQuest();
+    void packedProgramKeepsTheModeOfItsSource_data();
+    void packedProgramKeepsTheModeOfItsSource();
+    void questWithErrorsIsRefusedAndTheOutputLeftAlone_data();
+    void questWithErrorsIsRefusedAndTheOutputLeftAlone();
+    void packThatCannotWriteSaysSo_data();
+    void packThatCannotWriteSaysSo();
+    void packRefusesAProgramThatIsNotTheGame_data();
+    void packRefusesAProgramThatIsNotTheGame();
+    void programStartsWithTheQuestItCarries_data();
+    void programStartsWithTheQuestItCarries();
+    void damagedPackedQuestIsAStartupFailure_data();
+    void damagedPackedQuestIsAStartupFailure();
+
+private:
+    QString path(const QString &name) const { return FDir.filePath(name); }
+    // A copy of the start-up probe carrying the first game.
+    QString packedProbe(const QString &name);
+
+    QTemporaryDir FDir;
+};
+
+void TestPacking::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+}
+
+QString TestPacking::packedProbe(const QString &name)
+{
+    const QString output = path(name);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, QStringLiteral(OSRIC_STARTUP_PROBE));
+    if (packed.exitCode != 0)
+        qWarning("%s", qPrintable(packed.err));
+    return packed.exitCode == 0 ? output : QString();
+}
+
+void TestPacking::packedProgramPlaysItsQuestToTheAddress()
+{
+    const QString game = path(u"first-game"_s);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, QStringLiteral(OSRIC_PLAYTHROUGH));
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    QVERIFY2(packed.out.isEmpty() && packed.err.isEmpty(), qPrintable(packed.out + packed.err));
+
+    // The probe types the quest's own answers into the window, one wrong
+    // answer first, and fails unless the address arrives and input ends.
+    const TRun played = run(game, {});
+    QVERIFY2(played.exitCode == 0, qPrintable(played.err + played.out));
+    const QStringList lines = played.out.trimmed().split(u'\n');
+    QVERIFY2(lines.first().endsWith(messageLine(kFirstGameOpening)), qPrintable(played.out));
+    QVERIFY2(lines.last().endsWith(messageLine(kFirstGameAddress)), qPrintable(played.out));
+    QVERIFY2(played.out.contains(u"Vemo - сосулька"_s), qPrintable(played.out));
+}
+
+void TestPacking::packingAPackedProgramReplacesItsQuest()
+{
+    const QString first = path(u"first"_s);
+    const QString second = path(u"second"_s);
+    TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), first, QStringLiteral(OSRIC_PLAYTHROUGH));
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    packed = pack(QFINDTESTDATA("data/second-game.xml"), second, first);
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+
+    const TRun played = run(second, {});
+    QVERIFY2(played.exitCode == 0, qPrintable(played.err + played.out));
+    QVERIFY2(played.out.contains(messageLine(kSecondGameOpening)), qPrintable(played.out));
+    QVERIFY2(played.out.trimmed().endsWith(messageLine(kSecondGameAddress)), qPrintable(played.out));
+    QVERIFY2(!played.out.contains(u"Первая игра"_s), qPrintable(played.out));
+
+    // Never two quests one after the other: the second copy is the program
+    // and the second quest alone, exactly as packing the program directly.
+    const QString direct = path(u"second-direct"_s);
+    packed = pack(QFINDTESTDATA("data/second-game.xml"), direct, QStringLiteral(OSRIC_PLAYTHROUGH));
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    QVERIFY(contentsOf(second) == contentsOf(direct));
+    QVERIFY(!contentsOf(second).contains(contentsOf(first).right(64)));
+}
+
+void TestPacking::packedProgramKeepsTheModeOfItsSource_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addRow("a program anyone may run gives a copy anyone may run") << 0755;
+    QTest::addRow("a program only its owner may run gives such a copy") << 0700;
+    QTest::addRow("a program the group may read and run gives such a copy") << 0750;
+}
+
+void TestPacking::packedProgramKeepsTheModeOfItsSource()
+{
+    QFETCH(int, mode);
+    const QString source = path(u"source-%1"_s.arg(mode, 0, 8));
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_STARTUP_PROBE), source));
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(mode)), 0);
+
+    const QString output = path(u"packed-%1"_s.arg(mode, 0, 8));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, source);
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    struct stat status{};
+    QCOMPARE(::stat(QFile::encodeName(output).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), mode);
+}
+
+void TestPacking::questWithErrorsIsRefusedAndTheOutputLeftAlone_data()
+{
+    QTest::addColumn<QString>("quest");
+    QTest::addColumn<bool>("outputExists");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("an entry without a question is refused and an older game stays as it was")
+        << u"data/entry-without-question.xml"_s << true << u"\"question\""_s;
+    QTest::addRow("an entry without a question is refused and no game appears")
+        << u"data/entry-without-question.xml"_s << false << u"\"question\""_s;
+    QTest::addRow("a quest that is not well-formed is refused and an older game stays as it was")
+        << u"data/not-well-formed.xml"_s << true << u"tag mismatch"_s;
+    QTest::addRow("a quest file that does not exist is refused and no game appears")
+        << u"data/no-such-quest.xml"_s << false << u"no-such-quest.xml"_s;
+}
+
+void TestPacking::questWithErrorsIsRefusedAndTheOutputLeftAlone()
+{
+    QFETCH(QString, quest);
+    QFETCH(bool, outputExists);
+    QFETCH(QString, reason);
+
+    // A folder of its own, to see that nothing else appears in it.
+    const QString folder = path(u"refused-%1"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString output = QDir(folder).filePath(u"game"_s);
+    const QByteArray older = "an older game, which must survive byte for byte";
+    if (outputExists)
+        QVERIFY(writeContents(output, older));
+    const QString questPath = quest.startsWith(u"data/no-such"_s)
+        ? QFileInfo(QFINDTESTDATA("data/first-game.xml")).dir().filePath(quest.section(u'/', -1))
+        : QFINDTESTDATA(quest);
+
+    const TRun packed = pack(questPath, output, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(reason), qPrintable(packed.err));
+    if (outputExists)
+        QCOMPARE(contentsOf(output), older);
+    else
+        QVERIFY(!QFileInfo::exists(output));
+    // No temporary file is left beside it either.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), outputExists ? 1 : 0);
+}
+
+void TestPacking::packThatCannotWriteSaysSo_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addRow("a game in a folder that does not exist is not written") << u"no-such-folder/game"_s;
+    QTest::addRow("a game where a folder stands is not written") << u"a-folder"_s;
+}
+
+void TestPacking::packThatCannotWriteSaysSo()
+{
+    QFETCH(QString, output);
+    QVERIFY(QDir().mkpath(path(u"a-folder"_s)));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), path(output), QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(u"cannot write "_s + path(output)), qPrintable(packed.err));
+    QVERIFY(!QFileInfo(path(output)).isFile());
+}
+
+void TestPacking::packRefusesAProgramThatIsNotTheGame_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a text file is not a program")
+        << QFINDTESTDATA("data/not-a-program.txt") << u"not a program"_s;
+    QTest::addRow("a program without the game's mark is not the game")
+        << QStringLiteral(OSRIC_QUEST_TOOL) << u"not an Osric Vantle program"_s;
+    const QString halfProgram = path(u"half-program"_s);
+    const QByteArray program = contentsOf(QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY(writeContents(halfProgram, program.left(program.size() / 2)));
+    QTest::addRow("a program cut inside its ELF image is refused") << halfProgram << u"cut short"_s;
+    QTest::addRow("a program that does not exist cannot be copied")
+        << QFileInfo(QFINDTESTDATA("data/first-game.xml")).dir().filePath(u"no-such-program"_s)
+        << u"cannot read the program"_s;
+}
+
+void TestPacking::packRefusesAProgramThatIsNotTheGame()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, reason);
+    const QString output = path(u"not-the-game"_s);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(reason), qPrintable(packed.err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestPacking::programStartsWithTheQuestItCarries_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::addColumn<QString>("opening");
+    QTest::addRow("an unpacked program opens with its built-in quest") << false << u"Osric Vantle - "_s;
+    QTest::addRow("a packed program opens with the packed quest") << true << kFirstGameOpening;
+}
+
+void TestPacking::programStartsWithTheQuestItCarries()
+{
+    QFETCH(bool, packed);
+    QFETCH(QString, opening);
+    const QString program = packed ? packedProbe(u"opening"_s) : QStringLiteral(OSRIC_STARTUP_PROBE);
+    QVERIFY(!program.isEmpty());
+
+    const TRun started = run(program, {});
+    QCOMPARE(started.exitCode, 0);
+    QVERIFY2(started.out.startsWith(u"WINDOW|VemoChat: Osric Vantle|"_s), qPrintable(started.out));
+    const QString transcript = started.out.section(u'|', 2).trimmed();
+    QCOMPARE(transcript.count(u'\n'), 0);
+    QVERIFY2(transcript.contains(u": "_s + opening), qPrintable(transcript));
+    QCOMPARE(transcript.contains(u"Первая игра"_s), packed);
+}
+
+void TestPacking::damagedPackedQuestIsAStartupFailure_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a copy cut short by its last byte does not start") << u"cut 1"_s << u"cut short"_s;
+    QTest::addRow("a copy cut in the middle of its quest does not start") << u"cut 200"_s << u"cut short"_s;
+    QTest::addRow("a copy whose whole quest was cut off does not start") << u"cut quest"_s << u"cut short"_s;
+    QTest::addRow("a copy with one byte of its quest altered does not start") << u"alter quest"_s << u"SHA-256"_s;
+    QTest::addRow("a copy with one byte of its mark altered does not start") << u"alter mark"_s << u"SHA-256"_s;
+    QTest::addRow("a copy with a byte added after its quest does not start") << u"append"_s << u"1 bytes follow it"_s;
+    QTest::addRow("a stripped copy has lost its quest and does not start") << u"strip"_s << u"cut short"_s;
+}
+
+void TestPacking::damagedPackedQuestIsAStartupFailure()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const QString program = packedProbe(u"damaged-%1"_s.arg(damage).replace(u' ', u'-'));
+    QVERIFY(!program.isEmpty());
+
+    QByteArray bytes = contentsOf(program);
+    const qsizetype questSize = QFileInfo(QFINDTESTDATA("data/first-game.xml")).size();
+    QVERIFY(bytes.size() > 4 * questSize);
+    if (damage == u"cut 1"_s) {
+        bytes.chop(1);
+    } else if (damage == u"cut 200"_s) {
+        bytes.chop(200);
+    } else if (damage == u"cut quest"_s) {
+        // The program file up to the end of its ELF image, as before packing.
+        bytes.truncate(QFileInfo(QStringLiteral(OSRIC_STARTUP_PROBE)).size());
+    } else if (damage == u"alter quest"_s) {
+        bytes[bytes.size() - 100] = char(bytes.at(bytes.size() - 100) ^ 0x01);
+    } else if (damage == u"alter mark"_s) {
+        // The mark's last byte is the last byte of its SHA-256.
+        const qsizetype mark = bytes.indexOf(QByteArray("OsricVantlePack\0\1\0\0\0PACK", 24));
+        QVERIFY(mark > 0);
+        bytes[mark + 71] = char(bytes.at(mark + 71) ^ 0x80);
+    } else if (damage == u"append"_s) {
+        bytes.append('\n');
+    }
+    if (damage == u"strip"_s) {
+        const TRun stripped = run(u"strip"_s, {program});
+        QVERIFY2(stripped.exitCode == 0, qPrintable(stripped.err));
+    } else {
+        QVERIFY(writeContents(program, bytes));
+    }
+
+    const TRun started = run(program, {});
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EPackedQuestError in module "_s),
+             qPrintable(started.out));
+    QVERIFY2(started.out.contains(u"the quest packed into this program is damaged"_s), qPrintable(started.out));
+    QVERIFY2(started.out.contains(reason), qPrintable(started.out));
+    QVERIFY2(!started.out.contains(u"WINDOW|"_s), qPrintable(started.out));
+    // Standard error carries the same report.
+    QVERIFY2(started.err.contains(u"Exception EPackedQuestError"_s) && started.err.contains(reason),
+             qPrintable(started.err));
+}
+
+QTEST_GUILESS_MAIN(TestPacking)
+#include "tst_packing.moc"

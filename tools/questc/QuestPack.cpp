@@ -1,0 +1,122 @@
+#include "QuestPack.h"
+
+#include "FileWrite.h"
+#include "PackedQuest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Far above any build of the game; a bound so that a wrong --program (a
+// disk image, /dev/zero) is refused instead of read to the end of memory.
+constexpr qint64 kMaxProgram = 512 * 1024 * 1024;
+
+} // namespace
+
+QString packHelp(const QString &tool)
+{
+    return QStringLiteral(
+        "Usage: %1 pack QUEST -o PROGRAM [--program PATH]\n"
+        "\n"
+        "Makes a copy of the game that carries QUEST in place of its own quest:\n"
+        "a program to hand out to the players, made without a compiler. QUEST is\n"
+        "checked as 'check' does; a quest with errors is not packed and an\n"
+        "existing PROGRAM is left as it was. Packing an already packed program\n"
+        "replaces its quest. The copy keeps the file mode of the program it is\n"
+        "made from. A packed program whose quest is later cut short or altered\n"
+        "refuses to start.\n"
+        "\n"
+        "Options:\n"
+        "  -o, --output PROGRAM  the program to write\n"
+        "  --program PATH        the game to copy (default: the game installed\n"
+        "                        beside this tool, %2 from its folder)\n").arg(tool, QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+}
+
+std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
+{
+    TPackOptions options;
+    bool optionsEnded = false;
+    std::optional<QString> output;
+    std::optional<QString> program;
+    const auto value = [&arguments](qsizetype &i) -> std::optional<QString> {
+        if (i + 1 >= arguments.size())
+            return std::nullopt;
+        return arguments.at(++i);
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
+            options.help = true;
+            return options;
+        }
+        if (!optionsEnded && argument == u"--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == u"-o" || argument == u"--output" || argument == u"--program")) {
+            std::optional<QString> &target = argument == u"--program" ? program : output;
+            if (target)
+                return QStringLiteral("pack: %1 given twice").arg(argument);
+            target = value(i);
+            if (!target)
+                return QStringLiteral("pack: %1 needs a file name").arg(argument);
+        } else if (!optionsEnded && (argument.startsWith(u"--output=") || argument.startsWith(u"--program="))) {
+            const bool isProgram = argument.startsWith(u"--program=");
+            std::optional<QString> &target = isProgram ? program : output;
+            if (target)
+                return QStringLiteral("pack: %1 given twice").arg(argument.section(u'=', 0, 0));
+            target = argument.section(u'=', 1);
+        } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
+            return QStringLiteral("pack: unknown option '%1'").arg(argument);
+        } else if (!options.quest.isEmpty()) {
+            return QStringLiteral("pack: one quest file at a time");
+        } else {
+            options.quest = argument;
+        }
+    }
+    if (options.quest.isEmpty())
+        return QStringLiteral("pack: no quest file given");
+    if (!output)
+        return QStringLiteral("pack: no output program given (-o PROGRAM)");
+    if (output->isEmpty() || (program && program->isEmpty()))
+        return QStringLiteral("pack: empty file name");
+    options.output = *output;
+    options.program = program.value_or(QString());
+    return options;
+}
+
+QString defaultPackedProgram(const QString &toolFolder)
+{
+    return QDir::cleanPath(QDir(toolFolder).filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
+}
+
+std::optional<QString> writePackedProgram(const QByteArray &questResource, const QString &programPath,
+                                          const QString &outputPath)
+{
+    QFile program(programPath);
+    if (!program.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
+    struct stat status{};
+    if (fstat(program.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QStringLiteral("the program %1 is not a regular file").arg(programPath);
+    if (status.st_size > kMaxProgram)
+        return QStringLiteral("the program %1 is larger than 512 MiB").arg(programPath);
+    const QByteArray bytes = program.read(kMaxProgram);
+    if (bytes.size() != status.st_size)
+        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
+    program.close();
+
+    QByteArray packed;
+    try {
+        packed = programWithQuest(bytes, questResource, programPath);
+    } catch (const EQuestError &error) {
+        return error.message();
+    }
+    // The copy runs as the program did: same permission bits, set-id bits dropped.
+    const mode_t mode = status.st_mode & 0777;
+    if (const std::optional<QString> failure = writeFileReplacing(outputPath, packed, mode))
+        return QStringLiteral("cannot write %1: %2").arg(outputPath, *failure);
+    return std::nullopt;
+}

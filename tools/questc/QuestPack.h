@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// `pack QUEST -o PROGRAM [--program PATH]`: a copy of the game that carries
+// another quest, made without a compiler.
+
+// The help text, with TOOL standing for the name the tool was called by.
+QString packHelp(const QString &tool);
+
+struct TPackOptions
+{
+    QString quest;
+    QString output;
+    QString program;  // empty: the game installed beside the tool
+    bool help = false;
+};
+
+// The options, or what is wrong with them.
+std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments);
+
+// The game that `pack` copies by default: where the install puts it,
+// relative to the folder that holds the tool.
+QString defaultPackedProgram(const QString &toolFolder);
+
+// Writes OUTPUT: the program at programPath carrying questResource (the form
+// `encode` writes) in place of its own quest, with the program's file mode.
+// An existing OUTPUT is replaced only by a complete result. Returns what
+// failed, or nothing.
+std::optional<QString> writePackedProgram(const QByteArray &questResource, const QString &programPath,
+                                          const QString &outputPath);
