@@ -2,9 +2,9 @@
 // the look-up at start that puts a packed quest in place of the built-in one.
 #include "PackedQuest.h"
 
+#include "QuestReader.h"
+
 #include <QFile>
-#include <QResource>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -13,61 +13,7 @@
 __attribute__((section(".osricvantle_pack"), used, aligned(8)))
 volatile const TPackMark OsricPackMark = {"OsricVantlePack", kPackVersion, kUnpacked, 0, 0, {}};
 
-// Defined by the built-in quest resource (resources/quest, resource name
-// "questfile") in the programs that carry one. Weak, so that a program
-// without it still links; it then has nothing to withdraw.
-int qCleanupResources_questfile() __attribute__((weak));
-
 namespace {
-
-template<typename T>
-void append(QByteArray &bytes, T value)
-{
-    char big[sizeof(T)];
-    qToBigEndian(value, big);
-    bytes.append(big, sizeof(T));
-}
-
-// The resource tree that rcc would compile for one file ":/QUESTFILE": a
-// header, the data, the names and the tree of a root and one file (format 2).
-QByteArray resourceTreeOf(const QByteArray &content)
-{
-    const QString name = QStringLiteral("QUESTFILE");
-    QByteArray data;
-    append<quint32>(data, quint32(content.size()));
-    data += content;
-
-    QByteArray names;
-    append<quint16>(names, quint16(name.size()));
-    append<quint32>(names, qt_hash(name));
-    for (const QChar c : name)
-        append<quint16>(names, c.unicode());
-
-    constexpr quint16 kDirectory = 0x02;
-    constexpr quint16 kLanguageC = 1;
-    QByteArray tree;
-    // The root: a directory whose one child is node 1.
-    append<quint32>(tree, 0);
-    append<quint16>(tree, kDirectory);
-    append<quint32>(tree, 1);
-    append<quint32>(tree, 1);
-    append<quint64>(tree, 0);
-    // The file: name 0, no flags, any territory, language C, data 0.
-    append<quint32>(tree, 0);
-    append<quint16>(tree, 0);
-    append<quint16>(tree, 0);
-    append<quint16>(tree, kLanguageC);
-    append<quint32>(tree, 0);
-    append<quint64>(tree, 0);
-
-    constexpr quint32 kHeader = 20;
-    QByteArray rcc("qres");
-    append<quint32>(rcc, 2);
-    append<quint32>(rcc, kHeader + quint32(data.size() + names.size()));
-    append<quint32>(rcc, kHeader);
-    append<quint32>(rcc, kHeader + quint32(data.size()));
-    return rcc + data + names + tree;
-}
 
 TPackMark ownMark()
 {
@@ -98,10 +44,5 @@ void usePackedQuest()
                                     .arg(name, program.errorString()));
     const QByteArray quest = packedQuestOf(mark, program, name);
 
-    // Registered resources never go away, so the tree lives as long as the process.
-    static const QByteArray tree = resourceTreeOf(quest);
-    if (qCleanupResources_questfile)
-        qCleanupResources_questfile();
-    if (!QResource::registerResource(reinterpret_cast<const uchar *>(tree.constData())))
-        throw EPackedQuestError(QStringLiteral("%1: the quest packed into this program cannot be registered").arg(name));
+    replaceQuestResource(quest);
 }

@@ -8,14 +8,32 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 const QString kResourceName = QStringLiteral("questfile");
+
+std::optional<QByteArray> &replacedQuestResource()
+{
+    static std::optional<QByteArray> bytes;
+    return bytes;
+}
+
+// Entries are counted from 1 in messages, for the quest's author.
+QString entryNumber(qint32 index)
+{
+    return QString::number(index + 1);
+}
+
+} // namespace
 
 // The resource system is case-sensitive; the quest resource is looked up the
 // way a resource name is, ignoring letter case.
 QByteArray readQuestResource()
 {
+    if (const std::optional<QByteArray> &replaced = replacedQuestResource())
+        return *replaced;
     const QDir root(QStringLiteral(":/"));
     const QStringList files = root.entryList(QDir::Files);
     for (const QString &name : files) {
@@ -28,13 +46,10 @@ QByteArray readQuestResource()
     throw EResNotFound(QStringLiteral("Resource %1 not found").arg(kResourceName));
 }
 
-// Entries are counted from 1 in messages, for the quest's author.
-QString entryNumber(qint32 index)
+void replaceQuestResource(const QByteArray &resourceBytes)
 {
-    return QString::number(index + 1);
+    replacedQuestResource() = resourceBytes;
 }
-
-} // namespace
 
 bool LoadQuestDocument(TXmlDocument &document, const QString &text)
 {

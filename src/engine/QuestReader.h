@@ -24,6 +24,15 @@ QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAn
 // document in Windows-1251, Base64 in lines of 76 characters joined by CR LF.
 QByteArray encodeQuestResource(const QString &documentText);
 
+// The bytes of the program's "questfile" resource, found ignoring letter case;
+// EResNotFound when there is none.
+QByteArray readQuestResource();
+
+// Makes resourceBytes the quest resource of this process, in place of the
+// built-in "questfile": a copy of the program that carries a quest of its own
+// hands it over once at start.
+void replaceQuestResource(const QByteArray &resourceBytes);
+
 // The state machine of the quest: each Process call gets the character's answer.
 class TQuestReader
 {

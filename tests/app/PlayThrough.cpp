@@ -7,12 +7,12 @@
 // why and exits with 1 at once. scripts/memcheck.sh runs it under valgrind.
 #include "CodePage.h"
 #include "MainForm.h"
+#include "QuestError.h"
 #include "QuestReader.h"
 #include "TextUtil.h"
 #include "XmlDocument.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -39,11 +39,14 @@ struct TPlan
 // Read from the program's own resource, the way the reader reads it.
 TPlan planOfTheQuest()
 {
-    QFile resource(QStringLiteral(":/QUESTFILE"));
-    if (!resource.open(QIODevice::ReadOnly))
+    QByteArray resource;
+    try {
+        resource = readQuestResource();
+    } catch (const EQuestError &) {
         fail(QStringLiteral("the program carries no quest"));
+    }
     TXmlDocument document;
-    if (!LoadQuestDocument(document, decodeQuestText(TCodePage(kResourceCodePage).toUnicode(resource.readAll()))))
+    if (!LoadQuestDocument(document, decodeQuestText(TCodePage(kResourceCodePage).toUnicode(resource))))
         fail(QStringLiteral("the quest does not load: ") + document.parseError().reason);
     const TXmlNodeList entries = document.getElementsByTagName(u"quest");
     if (entries.length() < 2)
