@@ -10,7 +10,6 @@
 #ifdef OSRIC_FLOOR_TEXT
 #include "WindowLook.h"
 
-#include <QFont>
 #include <QLabel>
 #endif
 
@@ -21,9 +20,7 @@ int main(int argc, char *argv[])
     window.setFixedSize(635, 459);
 #ifdef OSRIC_FLOOR_TEXT
     registerWindowFonts();
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    window.setFont(tahoma);
+    window.setFont(windowFont());
     QLabel line(QStringLiteral("Osric Vantle - Здравствуйте, команда!"), &window);
     line.move(8, 8);
 #endif

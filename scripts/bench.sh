@@ -62,10 +62,16 @@ startup() {
         local name log
         for name in floor program bare; do
             log="$out/startup-$platform-$name.callgrind.log"
+            rm -f "$out/startup-$platform-$name".callgrind.*[0-9]
+            # Under X, D-Bus may fork a helper; the fork writes a profile of
+            # its own, so each file is named by its process and the count is
+            # the first process's, the program's.
             QT_QPA_PLATFORM=$platform valgrind --tool=callgrind \
-                --callgrind-out-file="$out/startup-$platform-$name.callgrind" \
+                --callgrind-out-file="$out/startup-$platform-$name.callgrind.%p" \
                 "$bench/bench_firstframe_$name" > /dev/null 2> "$log"
-            echo "startup.$platform.ir.$name $(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$log")" \
+            local pid
+            pid=$(sed -n '1s/^==\([0-9]*\)==.*/\1/p' "$log")
+            echo "startup.$platform.ir.$name $(sed -n "s/^==$pid== Collected : \\([0-9]*\\).*/\\1/p" "$log")" \
                 | tee -a "$out/startup-$platform.txt"
         done
     fi

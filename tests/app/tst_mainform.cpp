@@ -65,6 +65,7 @@ private slots:
     void captionsAndColoursAreThoseOfTheForm();
     void fontsHaveTheirPixelHeights_data();
     void fontsHaveTheirPixelHeights();
+    void formIsBuiltUnderItsOwnFontAndLeavesTheApplicationFont();
 
     void bandAroundTheRuleShowsPanelColour();
     void greetingStripIsBlackWithTextAtTheRightEnd();
@@ -278,6 +279,25 @@ void TestMainForm::fontsHaveTheirPixelHeights()
     QCOMPARE(QFontInfo(widget->font()).pixelSize(), pixelSize);
     if (QFile::exists(QString::fromUtf8(tahomaFiles[0])))
         QCOMPARE(QFontInfo(widget->font()).family(), u"Tahoma"_s);
+}
+
+// The window is built under windowFont() so that nothing is laid out in a
+// font it does not show; that only works while the two agree.
+void TestMainForm::formIsBuiltUnderItsOwnFontAndLeavesTheApplicationFont()
+{
+    const QFont original = QApplication::font();
+    // An application font unlike the window's, so that keeping it shows.
+    QFont other = original;
+    other.setPixelSize(windowFont().pixelSize() + 7);
+    QApplication::setFont(other);
+    FForm.reset();
+    FForm = std::make_unique<TFormMain>();
+    const QFont after = QApplication::font();
+    QApplication::setFont(original);
+
+    QCOMPARE(after, other);
+    QCOMPARE(FForm->font().family(), windowFont().family());
+    QCOMPARE(FForm->font().pixelSize(), windowFont().pixelSize());
 }
 
 void TestMainForm::bandAroundTheRuleShowsPanelColour()
