@@ -233,12 +233,55 @@ struct TCodePage::TTables
     }
 };
 
+namespace {
+
+// Windows-1251, the quest's own code page, as iconv has it: ASCII below 0x80,
+// the letters from U+0410 to U+044F in order from 0xC0, and between the two
+// these; 0x98 stands for no character.
+constexpr std::array<char16_t, 64> kWindows1251From80 = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+bool isWindows1251(const QByteArray &name)
+{
+    return name.compare("WINDOWS-1251", Qt::CaseInsensitive) == 0 || name.compare("CP1251", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 TCodePage::TCodePage(const char *name)
     : FName(name)
 {
     // An empty name means the locale's own charset to iconv; we want a named one.
     if (FName.isEmpty())
         throwInvalidCodePage();
+    // The quest's code page is known without asking iconv; every byte of it
+    // stands alone for one character, so the way back is the same table read
+    // backwards.
+    if (isWindows1251(FName)) {
+        static const std::shared_ptr<const TTables> windows1251 = [] {
+            auto tables = std::make_shared<TTables>();
+            tables->lowBytes.fill(-1);
+            for (int byte = 0; byte < 256; ++byte) {
+                const char16_t ch = byte < 0x80 ? char16_t(byte)
+                    : byte < 0xC0             ? kWindows1251From80[byte - 0x80]
+                                              : char16_t(0x0410 + byte - 0xC0);
+                tables->toUnicode[byte] = ch;
+                if (ch != kReplacementChar)
+                    tables->setByte(ch, static_cast<char>(byte));
+            }
+            return tables;
+        }();
+        FTables = windows1251;
+        return;
+    }
     const TIconv decoder(kUtf16, name);
     const TIconv encoder(name, kUtf16);
     if (!decoder.isValid() || !encoder.isValid())
