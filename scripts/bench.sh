@@ -90,7 +90,10 @@ if command -v Xvfb >/dev/null 2>&1; then
         [ -s "$displayfile" ] && break
         sleep 0.1
     done
-    DISPLAY=":$(head -n1 "$displayfile")" startup xcb
+    # A session bus address that refuses at once: without one, libdbus would
+    # fork dbus-launch in every program, which is the virtual display's cost,
+    # not theirs (and its fork would write a profile of its own).
+    DISPLAY=":$(head -n1 "$displayfile")" DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus" startup xcb
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     trap - EXIT
@@ -127,7 +130,7 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >> "$out/machine.txt"
 
 # The targets, from the figures above.
 csv_value() { awk -F, -v f="\"$2\"" '$1 == f {print $4}' "$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r != "n/a" && r <= t) ? "met" : "not met" }'; }
 value() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
 send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
