@@ -11,8 +11,10 @@ TImage::TImage(QWidget *parent)
 
 QPixmap TImage::picture() const
 {
-    if (FPicture.isNull() && !FPictureFile.isEmpty())
+    if (!FPictureRead && !FPictureFile.isEmpty()) {
         FPicture = loadPicture(FPictureFile);
+        FPictureRead = true;
+    }
     return FPicture;
 }
 
@@ -29,6 +31,7 @@ void TImage::setPictureFile(const QString &file)
 {
     FPictureFile = file;
     FPicture = QPixmap();
+    FPictureRead = false;
     FScaled = QPixmap();
     adjustToPicture();
     update();
@@ -74,7 +77,9 @@ void TImage::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     if (!FStretch) {
-        painter.drawPixmap(0, 0, picture());
+        const QPixmap natural = picture();
+        if (!natural.isNull())
+            painter.drawPixmap(0, 0, natural);
         return;
     }
     // Scaled once per size in device pixels, so that a high-density screen gets
@@ -83,7 +88,14 @@ void TImage::paintEvent(QPaintEvent *)
     const QSize target = (QSizeF(size()) * ratio).toSize();
     if (FScaled.size() != target) {
         QImage copy = pictureCopy(FPictureFile, target);
-        FScaled = copy.isNull() ? stretched(picture(), target) : QPixmap::fromImage(std::move(copy));
+        if (!copy.isNull()) {
+            FScaled = QPixmap::fromImage(std::move(copy));
+        } else {
+            const QPixmap natural = picture();
+            if (natural.isNull())
+                return;
+            FScaled = stretched(natural, target);
+        }
         FScaled.setDevicePixelRatio(ratio);
     }
     painter.drawPixmap(0, 0, FScaled);

@@ -47,6 +47,7 @@ private:
 
     QString FPictureFile;
     mutable QPixmap FPicture;
+    mutable bool FPictureRead = false;  // the file is read once, even when it is not there
     QPixmap FScaled;
     bool FStretch = false;
     bool FAutoSize = false;

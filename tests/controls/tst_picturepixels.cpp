@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,8 @@ private slots:
     void stretchedImageDrawsTheCopyMadeForItsSize_data();
     void stretchedImageDrawsTheCopyMadeForItsSize();
     void pictureWithoutCopyIsReadFromItsFile();
+    void pictureFileThatIsNotThereDrawsNothing_data();
+    void pictureFileThatIsNotThereDrawsNothing();
 };
 
 namespace {
@@ -171,6 +174,31 @@ void TestPicturePixels::pictureWithoutCopyIsReadFromItsFile()
     QCOMPARE(control.size(), QSize(8, 6));
     QCOMPARE(control.picture().toImage().convertToFormat(QImage::Format_ARGB32),
              QImage(picture).convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestPicturePixels::pictureFileThatIsNotThereDrawsNothing_data()
+{
+    QTest::addColumn<bool>("stretch");
+
+    QTest::addRow("at its own size") << false;
+    QTest::addRow("stretched") << true;
+}
+
+void TestPicturePixels::pictureFileThatIsNotThereDrawsNothing()
+{
+    QFETCH(bool, stretch);
+
+    QTest::failOnWarning(QRegularExpression(u".+"_s));
+    TImage control;
+    control.setStretch(stretch);
+    control.setAutoSize(true);
+    control.resize(6, 5);
+    control.setPictureFile(u":/testpictures/none.png"_s);
+    QCOMPARE(control.size(), QSize(6, 5));
+    QVERIFY(control.picture().isNull());
+    TImage empty;
+    empty.resize(6, 5);
+    QCOMPARE(drawn(control), drawn(empty));
 }
 
 QTEST_MAIN(TestPicturePixels)
