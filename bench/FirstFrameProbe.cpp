@@ -1,8 +1,10 @@
 // Linked into the two programs that the start-up benchmark runs: a copy of the
 // chat program and the bare window it is measured against. It waits for the
 // first paint of a shown top-level window, lets that frame finish, then
-// writes one line on standard output and quits the event loop:
+// writes one line on standard output and ends the process at once:
 //   FRAME <CLOCK_MONOTONIC ns> <VmHWM kB> <transcript lines, or -1 without one>
+// Ending there keeps the teardown out of the counts: under callgrind the whole
+// process is exactly the start-up to the first frame.
 #include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -45,7 +48,7 @@ void reportFrame(QWidget *window)
     std::printf("FRAME %lld %ld %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peak,
                 static_cast<long long>(lines));
     std::fflush(stdout);
-    QCoreApplication::quit();
+    std::_Exit(0);
 }
 
 class TFirstFrameFilter : public QObject

@@ -1,10 +1,11 @@
-// Start-up to first frame: runs the chat program's probe copy and the bare
-// window alternately, each from spawn to the end of its first frame (as the
-// probe reports it), and prints the medians and the median of the ratios of
-// time and of peak resident memory. A third program, when given, takes its
-// turn in every round too and is set against the bare window the same way.
+// Start-up to first frame: runs the given programs in rounds, each from spawn
+// to the end of its first frame (as the probe reports it), and prints for each
+// the medians of time and peak resident memory and the medians of the
+// per-round ratios of both against the first program, the floor. The order in
+// which the programs run turns by one place every round, so that none always
+// follows another.
 //
-//   bench_startup <program> <bare program> [pairs] [third program]
+//   bench_startup <rounds> <name>=<floor program> <name>=<program>...
 //
 // Plain C++ on purpose: a small parent keeps fork and exec cheap and fair to both.
 #include <algorithm>
@@ -107,17 +108,16 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <program> <bare program> [pairs]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <rounds> <name>=<floor program> <name>=<program>...\n", argv[0]);
         return 2;
     }
-    const char *program = argv[1];
-    const char *bare = argv[2];
-    const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
-    const char *third = argc > 4 ? argv[4] : nullptr;
+    const int rounds = std::max(1, std::atoi(argv[1]));
 
     struct TSeries
     {
+        std::string name;
+        std::string path;
         std::vector<double> time, timeRatio, peak, peakRatio, exitPeak, exitRatio;
         void add(const TRun &run, const TRun &floor)
         {
@@ -128,54 +128,51 @@ int main(int argc, char *argv[])
             exitPeak.push_back(run.exitPeakMiB);
             exitRatio.push_back(run.exitPeakMiB / floor.exitPeakMiB);
         }
-        void print(const char *name) const
+        void print() const
         {
-            std::printf("startup.time.%s_ms %.2f\n", name, median(time));
-            std::printf("startup.time.%s_ratio %.3f\n", name, median(timeRatio));
-            std::printf("startup.peak.%s_mib %.2f\n", name, median(peak));
-            std::printf("startup.peak.%s_ratio %.3f\n", name, median(peakRatio));
-            std::printf("startup.maxrss.%s_mib %.2f\n", name, median(exitPeak));
-            std::printf("startup.maxrss.%s_ratio %.3f\n", name, median(exitRatio));
+            const char *n = name.c_str();
+            std::printf("startup.time.%s_ms %.2f\n", n, median(time));
+            std::printf("startup.time.%s_ratio %.3f\n", n, median(timeRatio));
+            std::printf("startup.peak.%s_mib %.2f\n", n, median(peak));
+            std::printf("startup.peak.%s_ratio %.3f\n", n, median(peakRatio));
+            std::printf("startup.maxrss.%s_mib %.2f\n", n, median(exitPeak));
+            std::printf("startup.maxrss.%s_ratio %.3f\n", n, median(exitRatio));
         }
     };
 
+    std::vector<TSeries> series;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const size_t equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::fprintf(stderr, "bench_startup: expected <name>=<program>, got %s\n", argv[i]);
+            return 2;
+        }
+        series.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}, {}, {}, {}, {}, {}});
+    }
+
     try {
         // One unmeasured round brings the files of all into the page cache.
-        runOnce(program);
-        runOnce(bare);
-        if (third)
-            runOnce(third);
+        for (const TSeries &s : series)
+            runOnce(s.path.c_str());
 
-        TSeries programSeries, thirdSeries;
-        std::vector<double> bareTime, barePeak, bareExit;
-        for (int i = 0; i < pairs; ++i) {
-            // Alternate which goes first, so neither always follows the other.
-            TRun app, floor, other;
-            if (i % 2 == 0) {
-                app = runOnce(program);
-                floor = runOnce(bare);
-            } else {
-                floor = runOnce(bare);
-                app = runOnce(program);
+        const size_t count = series.size();
+        std::vector<TRun> runs(count);
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t k = 0; k < count; ++k) {
+                const size_t which = (static_cast<size_t>(round) + k) % count;
+                runs[which] = runOnce(series[which].path.c_str());
+                // A program with a transcript must show the first message in its first frame.
+                if (runs[which].transcriptLines == 0)
+                    throw std::runtime_error(series[which].name + ": the first frame had no message in the transcript");
             }
-            if (third)
-                other = runOnce(third);
-            if (app.transcriptLines < 1)
-                throw std::runtime_error("the program's first frame had no message in the transcript");
-            programSeries.add(app, floor);
-            if (third)
-                thirdSeries.add(other, floor);
-            bareTime.push_back(floor.milliseconds);
-            barePeak.push_back(floor.peakMiB);
-            bareExit.push_back(floor.exitPeakMiB);
+            for (size_t k = 0; k < count; ++k)
+                series[k].add(runs[k], runs[0]);
         }
-        std::printf("startup.pairs %d\n", pairs);
-        std::printf("startup.time.bare_ms %.2f\n", median(bareTime));
-        std::printf("startup.peak.bare_mib %.2f\n", median(barePeak));
-        std::printf("startup.maxrss.bare_mib %.2f\n", median(bareExit));
-        programSeries.print("program");
-        if (third)
-            thirdSeries.print("text");
+        std::printf("startup.rounds %d\n", rounds);
+        std::printf("startup.floor %s\n", series[0].name.c_str());
+        for (const TSeries &s : series)
+            s.print();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());
         return 1;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in build-bench/ and runs all three, offscreen:
-#   1. start-up to the first frame, against a bare window (and one line of text),
+# Builds the benchmarks in build-bench/ and runs all three:
+#   1. start-up to the first frame against the floor (the same window with one
+#      line of text in the window's font) and the bare window, offscreen and
+#      under Xvfb: wall time and peak memory in alternating rounds, and
+#      instructions of the whole process up to the frame under callgrind,
 #   2. reply latency of Process, against reading the document with QXmlStreamReader,
 #   3. one send against transcripts of 10 to 100,000 lines, with its plot.
 # Instruction counts need valgrind; without it the wall times are still measured.
@@ -10,17 +13,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 update_docs=0
+startup_only=0
 for arg in "$@"; do
     case "$arg" in
         --update-docs) update_docs=1 ;;
-        *) echo "usage: $0 [--update-docs]" >&2; exit 2 ;;
+        --startup-only) startup_only=1 ;;
+        *) echo "usage: $0 [--update-docs] [--startup-only]" >&2; exit 2 ;;
     esac
 done
 
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build-bench --parallel "$(nproc)" \
-    --target bench_firstframe_program bench_firstframe_bare bench_firstframe_text bench_startup \
+    --target bench_firstframe_program bench_firstframe_floor bench_firstframe_bare bench_startup \
              bench_reply bench_transcript bench_plot
 
 bench=build-bench/bench
@@ -44,67 +49,127 @@ fi
     echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 } > "$out/machine.txt"
 
-echo "== start-up to first frame (41 alternating rounds)"
-"$bench/bench_startup" "$bench/bench_firstframe_program" "$bench/bench_firstframe_bare" 41 \
-    "$bench/bench_firstframe_text" | tee "$out/startup.txt"
+# Start-up on one platform: rounds of the three programs, then each once under
+# callgrind. The probe ends each process at its first frame, so the count is
+# the whole process up to that frame.
+startup() {
+    local platform=$1
+    echo "== start-up to first frame, $platform (41 rounds, floor first)"
+    QT_QPA_PLATFORM=$platform "$bench/bench_startup" 41 floor="$bench/bench_firstframe_floor" \
+        program="$bench/bench_firstframe_program" bare="$bench/bench_firstframe_bare" \
+        | sed "s/^startup\./startup.$platform./" | tee "$out/startup-$platform.txt"
+    if [ "$have_valgrind" -eq 1 ]; then
+        local name log
+        for name in floor program bare; do
+            log="$out/startup-$platform-$name.callgrind.log"
+            rm -f "$out/startup-$platform-$name".callgrind.*[0-9]
+            # Under X, D-Bus may fork a helper; the fork writes a profile of
+            # its own, so each file is named by its process and the count is
+            # the first process's, the program's.
+            QT_QPA_PLATFORM=$platform valgrind --tool=callgrind \
+                --callgrind-out-file="$out/startup-$platform-$name.callgrind.%p" \
+                "$bench/bench_firstframe_$name" > /dev/null 2> "$log"
+            local pid
+            pid=$(sed -n '1s/^==\([0-9]*\)==.*/\1/p' "$log")
+            echo "startup.$platform.ir.$name $(sed -n "s/^==$pid== Collected : \\([0-9]*\\).*/\\1/p" "$log")" \
+                | tee -a "$out/startup-$platform.txt"
+        done
+    fi
+}
 
-echo "== reply latency, wall time (median of 11 runs)"
-"$bench/bench_reply" -median 11 -o "$out/reply.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
-if [ "$have_valgrind" -eq 1 ]; then
-    echo "== reply latency, callgrind instruction counts"
-    "$bench/bench_reply" -callgrind -o "$out/reply-callgrind.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
-fi
+startup offscreen
 
-echo "== transcript growth, wall time"
-"$bench/bench_transcript" | grep '^transcript\.send' | tee "$out/transcript.txt"
-if [ "$have_valgrind" -eq 1 ]; then
-    echo "== transcript growth, callgrind instruction counts"
-    for lines in 10 1000 100000; do
-        log="$out/transcript-callgrind-$lines.log"
-        valgrind --tool=callgrind --callgrind-out-file="$out/transcript-$lines.callgrind" \
-            --collect-atstart=no --toggle-collect='*TTranscriptBench::measuredSend*' \
-            "$bench/bench_transcript" "sendCost:$lines" > "$log.out" 2> "$log"
-        collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$log")
-        sends=$(awk '$1 == "transcript.send" {print $4}' "$log.out")
-        echo "transcript.ir $lines $((collected / sends))" | tee -a "$out/transcript.txt"
+# Under X: a virtual server of our own, without a window manager, so that the
+# first frame follows the window's mapping directly.
+if command -v Xvfb >/dev/null 2>&1; then
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$displayfile" 2> /dev/null &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+    for _ in $(seq 50); do
+        [ -s "$displayfile" ] && break
+        sleep 0.1
     done
+    # A session bus address that refuses at once: without one, libdbus would
+    # fork dbus-launch in every program, which is the virtual display's cost,
+    # not theirs (and its fork would write a profile of its own).
+    DISPLAY=":$(head -n1 "$displayfile")" DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus" startup xcb
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    trap - EXIT
+    rm -f "$displayfile"
+else
+    echo "bench: Xvfb not found, so start-up is measured offscreen only"
 fi
-"$bench/bench_plot" "$out/transcript.txt" "$out/performance-send.png"
+
+if [ "$startup_only" -eq 0 ]; then
+    echo "== reply latency, wall time (median of 11 runs)"
+    "$bench/bench_reply" -median 11 -o "$out/reply.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
+    if [ "$have_valgrind" -eq 1 ]; then
+        echo "== reply latency, callgrind instruction counts"
+        "$bench/bench_reply" -callgrind -o "$out/reply-callgrind.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
+    fi
+
+    echo "== transcript growth, wall time"
+    "$bench/bench_transcript" | grep '^transcript\.send' | tee "$out/transcript.txt"
+    if [ "$have_valgrind" -eq 1 ]; then
+        echo "== transcript growth, callgrind instruction counts"
+        for lines in 10 1000 100000; do
+            log="$out/transcript-callgrind-$lines.log"
+            valgrind --tool=callgrind --callgrind-out-file="$out/transcript-$lines.callgrind" \
+                --collect-atstart=no --toggle-collect='*TTranscriptBench::measuredSend*' \
+                "$bench/bench_transcript" "sendCost:$lines" > "$log.out" 2> "$log"
+            collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$log")
+            sends=$(awk '$1 == "transcript.send" {print $4}' "$log.out")
+            echo "transcript.ir $lines $((collected / sends))" | tee -a "$out/transcript.txt"
+        done
+    fi
+    "$bench/bench_plot" "$out/transcript.txt" "$out/performance-send.png"
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >> "$out/machine.txt"
 
 # The targets, from the figures above.
 csv_value() { awk -F, -v f="\"$2\"" '$1 == f {print $4}' "$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r != "n/a" && r <= t) ? "met" : "not met" }'; }
 value() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
 send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
 
 {
     echo "== summary (targets in brackets)"
-    t=$(value "$out/startup.txt" startup.time.program_ratio)
-    m=$(value "$out/startup.txt" startup.peak.program_ratio)
-    echo "start-up time      ${t}x the bare window [<= 1.25]: $(verdict "$t" 1.25)"
-    echo "start-up memory    ${m}x the bare window [<= 1.15]: $(verdict "$m" 1.15)"
-    echo "  a window with one line of text: $(value "$out/startup.txt" startup.time.text_ratio)x time, $(value "$out/startup.txt" startup.peak.text_ratio)x memory"
+    for platform in offscreen xcb; do
+        f="$out/startup-$platform.txt"
+        [ -f "$f" ] || continue
+        fi=$(ratio "$(value "$f" "startup.$platform.ir.program")" "$(value "$f" "startup.$platform.ir.floor")")
+        t=$(value "$f" "startup.$platform.time.program_ratio")
+        m=$(value "$f" "startup.$platform.peak.program_ratio")
+        [ -n "$(value "$f" "startup.$platform.ir.program")" ] \
+            && echo "start-up, $platform: instructions ${fi}x the floor [<= 1.3]: $(verdict "$fi" 1.3)"
+        echo "start-up, $platform: wall time    ${t}x the floor [<= 1.15]: $(verdict "$t" 1.15)"
+        echo "start-up, $platform: peak memory  ${m}x the floor [<= 1.1]: $(verdict "$m" 1.1)"
+        echo "  (the bare window: $(value "$f" "startup.$platform.time.bare_ratio")x the floor's time, $(value "$f" "startup.$platform.peak.bare_ratio")x its memory)"
+    done
     for source in reply.csv reply-callgrind.csv; do
-        [ -f "$out/$source" ] || continue
+        [ -f "$out/$source" ] && [ "$startup_only" -eq 0 ] || continue
         twice=$(csv_value "$out/$source" floorReadTwice)
         once=$(csv_value "$out/$source" floorReadOnce)
         a=$(ratio "$(csv_value "$out/$source" acceptedAnswer)" "$twice")
         r=$(ratio "$(csv_value "$out/$source" rejectedAnswer)" "$twice")
         r1=$(ratio "$(csv_value "$out/$source" rejectedAnswer)" "$once")
-        echo "reply ($source)  accepted ${a}x, rejected ${r}x the two reads [<= 2]: $(verdict "$a" 2), $(verdict "$r" 2); rejected ${r1}x one read"
+        echo "reply ($source)  accepted ${a}x, rejected ${r}x the two reads [<= 1.6]: $(verdict "$a" 1.6), $(verdict "$r" 1.6); rejected ${r1}x one read"
     done
-    g=$(ratio "$(send "$out/transcript.txt" 100000 transcript.send)" "$(send "$out/transcript.txt" 10 transcript.send)")
-    echo "transcript, time   100,000 lines ${g}x 10 lines [<= 2]: $(verdict "$g" 2)"
-    if grep -q '^transcript\.ir' "$out/transcript.txt"; then
-        gi=$(ratio "$(send "$out/transcript.txt" 100000 transcript.ir)" "$(send "$out/transcript.txt" 10 transcript.ir)")
-        echo "transcript, instr. 100,000 lines ${gi}x 10 lines [<= 2]: $(verdict "$gi" 2)"
+    if [ -f "$out/transcript.txt" ] && [ "$startup_only" -eq 0 ]; then
+        g=$(ratio "$(send "$out/transcript.txt" 100000 transcript.send)" "$(send "$out/transcript.txt" 10 transcript.send)")
+        echo "transcript, time   100,000 lines ${g}x 10 lines"
+        if grep -q '^transcript\.ir' "$out/transcript.txt"; then
+            gi=$(ratio "$(send "$out/transcript.txt" 100000 transcript.ir)" "$(send "$out/transcript.txt" 10 transcript.ir)")
+            echo "transcript, instr. 100,000 lines ${gi}x 10 lines [<= 1.05]: $(verdict "$gi" 1.05)"
+        fi
     fi
     echo "results in $out/"
 } | tee "$out/summary.txt"
 
-if [ "$update_docs" -eq 1 ]; then
+if [ "$update_docs" -eq 1 ] && [ "$startup_only" -eq 0 ]; then
     cp "$out/performance-send.png" docs/performance-send.png
     echo "copied the plot to docs/performance-send.png"
 fi

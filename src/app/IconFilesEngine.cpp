@@ -1,5 +1,8 @@
 #include "IconFilesEngine.h"
 
+#include "PicturePixels.h"
+
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -16,8 +19,14 @@ TIconFilesEngine::TIconFilesEngine(QStringList files)
 QIcon &TIconFilesEngine::loaded()
 {
     if (!FLoaded) {
-        for (const QString &file : std::as_const(FFiles))
-            FIcon.addFile(file);
+        // The build's copy of a file has its pixels without decoding.
+        for (const QString &file : std::as_const(FFiles)) {
+            QImage copy = pictureCopy(file);
+            if (copy.isNull())
+                FIcon.addFile(file);
+            else
+                FIcon.addPixmap(QPixmap::fromImage(std::move(copy)));
+        }
         FLoaded = true;
     }
     return FIcon;
@@ -63,12 +72,15 @@ QList<QSize> TIconFilesEngine::availableSizes(QIcon::Mode mode, QIcon::State sta
 }
 
 // QIcon::addFile leaves out a file that no image reader recognises; telling
-// that takes a look at the file's first bytes, not a decoding.
+// that takes a look at the file's first bytes, not a decoding, and a file
+// with a copy from the build needs no look at all.
 bool TIconFilesEngine::isNull()
 {
     if (FLoaded)
         return FIcon.isNull();
-    return std::none_of(FFiles.cbegin(), FFiles.cend(), [](const QString &file) { return QImageReader(file).canRead(); });
+    return std::none_of(FFiles.cbegin(), FFiles.cend(), [](const QString &file) {
+        return QFile::exists(pictureCopyPath(file)) || QImageReader(file).canRead();
+    });
 }
 
 QString TIconFilesEngine::key() const

@@ -7,6 +7,7 @@
 #include "QuestSend.h"
 #include "WindowLook.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,6 +28,19 @@ bool focusControl(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
     return control->window()->isVisible();
 }
+
+// Makes font the application font for as long as it lives.
+class TApplicationFont
+{
+public:
+    explicit TApplicationFont(const QFont &font) : FPrevious(QApplication::font()) { QApplication::setFont(font); }
+    ~TApplicationFont() { QApplication::setFont(FPrevious); }
+    TApplicationFont(const TApplicationFont &) = delete;
+    TApplicationFont &operator=(const TApplicationFont &) = delete;
+
+private:
+    QFont FPrevious;
+};
 
 // A fixed frame with system menu, minimise and close; maximising is not offered.
 constexpr Qt::WindowFlags formFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -101,9 +115,15 @@ void TFormMain::AppException(const std::exception &error)
 
 void TFormMain::buildForm()
 {
-    setupUi(this);
-    Placement::applyFontHeights(this);
-    TAlignLayout::installOn(this);
+    {
+        // Built under the window's own font, no control lays out its text in
+        // another font first, so no font is loaded that the window never shows.
+        // The error boxes keep the application's font.
+        const TApplicationFont buildFont(windowFont());
+        setupUi(this);
+        Placement::applyFontHeights(this);
+        TAlignLayout::installOn(this);
+    }
     FClientSize = size();
     applySizeRule();
 }

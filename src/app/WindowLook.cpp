@@ -28,6 +28,13 @@ bool registerWindowFonts()
     return tahoma;
 }
 
+QFont windowFont()
+{
+    QFont font(u"Tahoma"_s);
+    font.setPixelSize(11);
+    return font;
+}
+
 void applyWindowLook()
 {
     QStyle *classic = QStyleFactory::create(u"Windows"_s);

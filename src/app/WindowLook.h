@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QString>
 
@@ -14,6 +15,9 @@ inline constexpr const char *tahomaFiles[] = {
 // database; without them "Tahoma" stands for the platform's sans. Pixel sizes
 // stay as the form gives them either way. True when Tahoma itself is there.
 bool registerWindowFonts();
+
+// The window's font as MainForm.ui gives it: Tahoma, 11 px.
+QFont windowFont();
 
 // What the window is laid out for, shared by the program and the tests: the
 // classic unthemed style and the fonts. Call it once after the application

@@ -1,5 +1,7 @@
 #include "BitBtn.h"
 
+#include "PicturePixels.h"
+
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -21,7 +23,7 @@ void TBitBtn::setKind(TBitBtnKind kind)
     FKind = kind;
     if (kind == bkOK) {
         setText(u"OK"_s);
-        setGlyph(QPixmap(u":/glyphs/BBOK"_s));
+        setGlyph(loadPicture(u":/glyphs/BBOK"_s));
         setNumGlyphs(2);
         setDefault(true);
     }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 
 TMemo::TMemo(QWidget *parent)
@@ -26,7 +27,7 @@ int TMemo::borderWidth() const
 void TMemo::updateFrame()
 {
     // A plain panel frame as wide as band and border keeps scroll bar and text
-    // inside both; what it draws is painted over in event().
+    // inside both; event() paints band and border in its place.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(FBevel.bandWidth() + borderWidth());
     update();
@@ -60,8 +61,15 @@ void TMemo::changeEvent(QEvent *event)
 
 bool TMemo::event(QEvent *event)
 {
-    const bool result = QPlainTextEdit::event(event);
-    if (event->type() == QEvent::Paint) {
+    if (event->type() != QEvent::Paint)
+        return QPlainTextEdit::event(event);
+    // The panel frame would vanish under band and border; it is drawn only
+    // when the corner between two scroll bars, which the base draws with it,
+    // needs painting.
+    const bool result = horizontalScrollBar()->isVisible() && verticalScrollBar()->isVisible()
+        ? QPlainTextEdit::event(event)
+        : true;
+    {
         QPainter painter(this);
         FBevel.paint(painter, rect(), palette());
         QStyleOptionFrame frame;

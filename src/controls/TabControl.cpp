@@ -1,9 +1,9 @@
 #include "TabControl.h"
 
+#include "PicturePixels.h"
 #include "Placement.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QStyleOptionTabWidgetFrame>
@@ -119,7 +119,7 @@ void TTabControl::updateImages()
 {
     for (int i = 0; i < FTabBar->count(); ++i) {
         const QString file = u"%1/%2"_s.arg(FImages).arg(i);
-        const QPixmap image = FImages.isEmpty() || !QFile::exists(file) ? QPixmap() : QPixmap(file);
+        const QPixmap image = FImages.isEmpty() ? QPixmap() : loadPicture(file);
         FTabBar->setTabIcon(i, image.isNull() ? QIcon() : QIcon(image));
         if (i == 0 && !image.isNull())
             FTabBar->setIconSize(image.size());

@@ -4,13 +4,16 @@
 #include "MainForm.h"
 #include "Memo.h"
 #include "Panel.h"
+#include "PicturePixels.h"
 #include "TabControl.h"
 #include "WindowLook.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QResource>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -65,11 +68,14 @@ private slots:
     void captionsAndColoursAreThoseOfTheForm();
     void fontsHaveTheirPixelHeights_data();
     void fontsHaveTheirPixelHeights();
+    void formIsBuiltUnderItsOwnFontAndLeavesTheApplicationFont();
 
     void bandAroundTheRuleShowsPanelColour();
     void greetingStripIsBlackWithTextAtTheRightEnd();
     void headerShowsBannerNamePlateAndCutPortrait();
     void emblemLosesTopRowsAndRightColumns();
+    void picturesOfTheFirstFrameHaveCopiesFromTheBuild_data();
+    void picturesOfTheFirstFrameHaveCopiesFromTheBuild();
     void editAndMemoHaveRaisedBandOutsideSunkenBorder_data();
     void editAndMemoHaveRaisedBandOutsideSunkenBorder();
 
@@ -290,6 +296,25 @@ void TestMainForm::fontsHaveTheirPixelHeights()
         QCOMPARE(QFontInfo(widget->font()).family(), u"Tahoma"_s);
 }
 
+// The window is built under windowFont() so that nothing is laid out in a
+// font it does not show; that only works while the two agree.
+void TestMainForm::formIsBuiltUnderItsOwnFontAndLeavesTheApplicationFont()
+{
+    const QFont original = QApplication::font();
+    // An application font unlike the window's, so that keeping it shows.
+    QFont other = original;
+    other.setPixelSize(windowFont().pixelSize() + 7);
+    QApplication::setFont(other);
+    FForm.reset();
+    FForm = std::make_unique<TFormMain>();
+    const QFont after = QApplication::font();
+    QApplication::setFont(original);
+
+    QCOMPARE(after, other);
+    QCOMPARE(FForm->font().family(), windowFont().family());
+    QCOMPARE(FForm->font().pixelSize(), windowFont().pixelSize());
+}
+
 void TestMainForm::bandAroundTheRuleShowsPanelColour()
 {
     FForm->show();
@@ -345,6 +370,35 @@ void TestMainForm::emblemLosesTopRowsAndRightColumns()
     const QImage emblem = rgb(QImage(u":/pictures/emblem.jpg"_s));
     QCOMPARE(emblem.size(), QSize(72, 84));
     QCOMPARE(grabWindow().copy(4, 359, 70, 82), emblem.copy(0, 2, 70, 82));
+}
+
+// The first frame decodes no picture file only while the build makes a copy
+// for every picture at the size the window shows it; a size changed in the
+// form, or a copy left out, would still look right but start slower.
+void TestMainForm::picturesOfTheFirstFrameHaveCopiesFromTheBuild_data()
+{
+    QTest::addColumn<QString>("copy");
+
+    const TFormMain form;
+    for (const QString &name : {u"Image1"_s, u"Image2"_s}) {
+        const auto *image = form.findChild<TImage *>(name);
+        QVERIFY(image);
+        QTest::addRow("%s, stretched to %dx%d", qPrintable(name), image->width(), image->height())
+            << pictureCopyPath(image->pictureFile(), image->size());
+    }
+    QTest::addRow("Image3 at its own size") << pictureCopyPath(form.Image3->pictureFile());
+    QTest::addRow("the tab image") << pictureCopyPath(form.TabControl1->images() + u"/0"_s);
+    QTest::addRow("the OK glyph") << pictureCopyPath(u":/glyphs/BBOK"_s);
+    for (const QString &name : QDir(u":/MAINICON"_s).entryList(QDir::Files))
+        QTest::addRow("the icon's %s", qPrintable(name)) << pictureCopyPath(u":/MAINICON/"_s + name);
+}
+
+void TestMainForm::picturesOfTheFirstFrameHaveCopiesFromTheBuild()
+{
+    QFETCH(QString, copy);
+
+    QVERIFY2(QFile::exists(copy), qPrintable(copy));
+    QVERIFY(!readPicturePixels(QResource(copy).uncompressedData()).image.isNull());
 }
 
 void TestMainForm::editAndMemoHaveRaisedBandOutsideSunkenBorder_data()

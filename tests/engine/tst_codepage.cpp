@@ -208,6 +208,7 @@ void TestCodePage::conversionsGiveWhatIconvGives_data()
     QTest::addColumn<bool>("tableDriven");
 
     QTest::addRow("Windows-1251, with one byte it does not map") << QByteArray("WINDOWS-1251") << true;
+    QTest::addRow("Windows-1251 by its other name, in small letters") << QByteArray("cp1251") << true;
     QTest::addRow("Windows-1252, with five bytes it does not map") << QByteArray("WINDOWS-1252") << true;
     QTest::addRow("KOI8-R") << QByteArray("KOI8-R") << true;
     QTest::addRow("DOS code page 866") << QByteArray("CP866") << true;

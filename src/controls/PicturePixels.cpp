@@ -1,0 +1,94 @@
+#include "PicturePixels.h"
+
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[4] = {'O', 'V', 'P', 'X'};
+constexpr qsizetype kHeaderSize = 24;
+// Far above any picture of the window; keeps the size arithmetic in range.
+constexpr quint32 kMaxSide = 16384;
+
+bool is32Bit(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QByteArray writePicturePixels(const QImage &picture, const QSize &sourceSize)
+{
+    const QImage image = is32Bit(picture.format()) ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    const qsizetype row = qsizetype(image.width()) * 4;
+    QByteArray data(kHeaderSize + row * image.height(), Qt::Uninitialized);
+    char *out = data.data();
+    std::memcpy(out, kMagic, sizeof kMagic);
+    const quint32 fields[5] = {quint32(image.width()), quint32(image.height()), quint32(image.format()),
+                               quint32(sourceSize.width()), quint32(sourceSize.height())};
+    for (int i = 0; i < 5; ++i)
+        qToLittleEndian(fields[i], out + 4 + 4 * i);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out + kHeaderSize + y * row, image.constScanLine(y), size_t(row));
+    return data;
+}
+
+TPicturePixels readPicturePixels(QByteArrayView data)
+{
+    if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
+        return {};
+    quint32 fields[5];
+    for (int i = 0; i < 5; ++i)
+        fields[i] = qFromLittleEndian<quint32>(data.data() + 4 + 4 * i);
+    const auto [width, height, format, sourceWidth, sourceHeight] = fields;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || sourceWidth > kMaxSide
+        || sourceHeight > kMaxSide || !is32Bit(static_cast<QImage::Format>(format)))
+        return {};
+    const qsizetype row = static_cast<qsizetype>(width) * 4;
+    if (data.size() != kHeaderSize + row * static_cast<qsizetype>(height))
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), data.data() + kHeaderSize + y * row, static_cast<size_t>(row));
+    return {image, QSize(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight))};
+}
+
+QString pictureCopyPath(const QString &file, const QSize &size)
+{
+    if (!file.startsWith(u":/"))
+        return {};
+    QString path = QStringLiteral(":/pixels") + file.mid(1);
+    if (!size.isEmpty())
+        path += QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+    return path;
+}
+
+QImage pictureCopy(const QString &file, const QSize &size)
+{
+    const QString path = pictureCopyPath(file, size);
+    if (path.isEmpty())
+        return {};
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    return readPicturePixels(resource.uncompressedData()).image;
+}
+
+QPixmap loadPicture(const QString &file)
+{
+    QImage copy = pictureCopy(file);
+    if (!copy.isNull())
+        return QPixmap::fromImage(std::move(copy));
+    return QPixmap(file);
+}
