@@ -46,9 +46,11 @@ private:
     int FColumn = 1;
 };
 
-TDiagnostic errorAt(const TPlace &place, const QString &text)
+// The text is made only when the list keeps the finding.
+template <typename MakeText>
+void addError(TDiagnosticList &problems, const TPlace &place, MakeText makeText)
 {
-    return {TSeverity::Error, place.line(), place.column(), text, {}};
+    problems.add(TSeverity::Error, place.line(), place.column(), makeText);
 }
 
 // How much of the high bytes valid UTF-8 covers.
@@ -122,7 +124,7 @@ void markReported(TQuestSource &source, qsizetype index, qsizetype size)
 
 void noteNul(TQuestSource &source, const TPlace &place)
 {
-    source.problems.add(errorAt(place, QStringLiteral("a NUL byte (0x00), which no quest text may hold")));
+    addError(source.problems, place, [] { return QStringLiteral("a NUL byte (0x00), which no quest text may hold"); });
 }
 
 TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
@@ -133,22 +135,30 @@ TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
     TPlace place;
     for (qsizetype at = start; at < bytes.size();) {
         const TUtf8Step step = utf8Step(bytes, at);
-        at += step.length;
-        const bool nextIsLineFeed = at < bytes.size() && bytes[at] == '\n';
         if (!step.code) {
-            source.problems.add(errorAt(place, step.problem));
+            addError(source.problems, place, [&] { return utf8Problem(bytes, at, step); });
             markReported(source, source.text.size(), bytes.size());
             source.text.append(QChar::ReplacementCharacter);
             place.pass(u'?', false);
+            at += step.length;
             continue;
         }
-        if (*step.code == 0)
+        at += step.length;
+        const bool nextIsLineFeed = at < bytes.size() && bytes[at] == '\n';
+        const char32_t code = *step.code;
+        if (code == 0)
             noteNul(source, place);
-        const char32_t units[] = {*step.code};
-        const QString character = QString::fromUcs4(units, 1);
-        source.text.append(character);
-        for (const QChar unit : character)
-            place.pass(unit.unicode(), nextIsLineFeed);
+        // Not QString::fromUcs4: it would drop a U+FEFF inside the text as
+        // if it were a byte-order mark.
+        if (QChar::requiresSurrogates(code)) {
+            source.text.append(QChar(QChar::highSurrogate(code)));
+            source.text.append(QChar(QChar::lowSurrogate(code)));
+            place.pass(u'?', false);
+            place.pass(u'?', false);
+        } else {
+            source.text.append(QChar(char16_t(code)));
+            place.pass(char16_t(code), nextIsLineFeed);
+        }
     }
     return source;
 }
@@ -161,8 +171,9 @@ TQuestSource readWindows1251(const QByteArray &bytes, qsizetype limit)
     // One character per byte, so text and bytes share their indexes.
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (source.text.at(i) == QChar::ReplacementCharacter) {
-            source.problems.add(errorAt(place, QStringLiteral("byte %1, for which Windows-1251 has no character")
-                                                   .arg(hexBytes(bytes.sliced(i, 1)))));
+            addError(source.problems, place, [&] {
+                return QStringLiteral("byte %1, for which Windows-1251 has no character").arg(hexBytes(bytes.sliced(i, 1)));
+            });
             markReported(source, i, bytes.size());
         } else if (bytes[i] == '\0') {
             noteNul(source, place);
