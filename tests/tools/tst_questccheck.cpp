@@ -169,6 +169,12 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << QStringList{u"utf8-in-base64.b64:1:1: error: the Base64 text decodes to UTF-8, but the resource form holds "
                        "Windows-1251: run 'questc encode' on the UTF-8 source instead"_qs}
         << 1;
+    QTest::addRow("Base64 of a UTF-16 document is refused, its form named")
+        << u"utf16-in-base64.b64"_qs
+        << QStringList{u"utf16-in-base64.b64:1:1: error: the Base64 text decodes to UTF-16 little-endian text, "
+                       "with a byte-order mark, but the resource form holds Windows-1251: run 'questc encode' "
+                       "on the source instead"_qs}
+        << 1;
     QTest::addRow("a binary file is not a quest, and its NUL bytes are named")
         << u"not-a-quest.bin"_qs
         << QStringList{u"not-a-quest.bin:1:2: error: Start tag expected."_qs,

@@ -108,10 +108,12 @@ QString marked(const QByteArray &bytes)
                : QStringLiteral("without a byte-order mark");
 }
 
-void refuse(TQuestSource &source, const QString &text)
+// A form questc does not read, named, with why at 1:1.
+TQuestSource refused(TSourceForm form, qsizetype limit, const QString &text)
 {
+    TQuestSource source{form, {}, TDiagnosticList(limit), {}, true};
     source.problems.add({TSeverity::Error, 1, 1, text, {}});
-    source.refused = true;
+    return source;
 }
 
 // Sized once: a file of nothing but bad bytes must not grow it per byte.
@@ -193,33 +195,33 @@ QString wideName(TSourceForm form, const QByteArray &bytes)
 TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
 {
     if (const std::optional<TSourceForm> wide = wideForm(bytes)) {
-        TQuestSource source{*wide, {}, TDiagnosticList(limit), {}, false};
-        refuse(source, QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
+        return refused(*wide, limit,
+                       QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
                                       "or in the Base64 resource form: save it as UTF-8")
                            .arg(wideName(*wide, bytes)));
-        return source;
     }
 
     if (isBase64Text(bytes)) {
         const QByteArray document = decodeBase64(bytes);
-        TQuestSource source;
+        // What the decoded bytes are instead of Windows-1251, if they read as
+        // something else, and what to encode from.
+        std::optional<QString> other;
+        QString source = QStringLiteral("the source");
         if (const std::optional<TSourceForm> wide = wideForm(document)) {
-            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
-            refuse(source, QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
-                                          "Windows-1251: run 'questc encode' on the source instead")
-                               .arg(wideName(*wide, document)));
-            return source;
+            other = wideName(*wide, document);
+        } else if (const TUtf8Share share = utf8Share(document); share.valid > 0 && share.isUtf8()) {
+            other = QStringLiteral("UTF-8");
+            source = QStringLiteral("the UTF-8 source");
         }
-        const TUtf8Share share = utf8Share(document);
-        if (share.valid > 0 && share.isUtf8()) {
-            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
-            refuse(source, QStringLiteral("the Base64 text decodes to UTF-8, but the resource form holds "
-                                          "Windows-1251: run 'questc encode' on the UTF-8 source instead"));
-            return source;
+        if (other) {
+            return refused(TSourceForm::Base64Resource, limit,
+                           QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
+                                          "Windows-1251: run 'questc encode' on %2 instead")
+                               .arg(*other, source));
         }
-        source = readWindows1251(document, limit);
-        source.form = TSourceForm::Base64Resource;
-        return source;
+        TQuestSource decoded = readWindows1251(document, limit);
+        decoded.form = TSourceForm::Base64Resource;
+        return decoded;
     }
 
     if (utf8Share(bytes).isUtf8())
