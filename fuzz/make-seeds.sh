@@ -58,6 +58,12 @@ done
 cp "$quest" "$corpus/questccheck/quest.xml"
 cp "$doc" "$corpus/questccheck/quest-1251.xml"
 resource <"$doc" >"$corpus/questccheck/quest.b64"
+# Every kind of bad UTF-8 and every kind of character Windows-1251 lacks on
+# one line, between line ends of each kind: CJK twice, a U+FEFF inside the
+# text, a pair of surrogates, an encoded surrogate, an overlong form, a code
+# point beyond Unicode, a sequence cut short.
+printf '<q>\xe6\x97\xa5\r\xe6\x97\xa5\xef\xbb\xbf\r\n\xf0\x9f\x98\x80\xed\xa0\x80\n\xc0\xaf\xf4\x90\x80\x80\xe2\x82</q>' \
+    >"$corpus/questccheck/every-utf8-fault"
 
 for d in "$corpus"/*/; do
     echo "make-seeds: $(ls "$d" | wc -l) seeds in $d"

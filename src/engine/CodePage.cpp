@@ -2,6 +2,7 @@
 
 #include "QuestError.h"
 
+#include <QHash>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -302,4 +303,40 @@ bool TCodePage::canEncode(QStringView text) const
         return TReplacement{ inLeft, QByteArrayView() };
     });
     return lossless;
+}
+
+void TCodePage::findUnencodable(QStringView text, const std::function<void(qsizetype, qsizetype)> &found) const
+{
+    // The tables answer for nearly every character. iconv is asked about each
+    // other one once, alone, through one converter: a single pass of iconv
+    // over the text would start its buffered steps over at every miss.
+    std::unique_ptr<TIconv> encoder;
+    QHash<char32_t, bool> lacked;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        if (width == 1 && FTables && FTables->byteOf(c.unicode()) >= 0) {
+            ++i;
+            continue;
+        }
+        const QStringView character = text.sliced(i, width);
+        const char32_t key = width == 2 ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        auto known = lacked.constFind(key);
+        if (known == lacked.cend()) {
+            if (!encoder) {
+                encoder = std::make_unique<TIconv>(FName.constData(), kUtf16);
+                if (!encoder->isValid())
+                    throwInvalidCodePage();
+            }
+            char out[16];
+            const int produced = convertAlone(*encoder, reinterpret_cast<const char *>(character.utf16()),
+                                              static_cast<size_t>(width) * 2, out, sizeof out);
+            // Output held back to the end of the text is still output.
+            const bool lacks = produced == kUnsuitable ? !canEncode(character) : produced == kRefused;
+            known = lacked.insert(key, lacks);
+        }
+        if (*known)
+            found(i, width);
+        i += width;
+    }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 
 // An 8-bit code page, converted through iconv. Construction fails with
@@ -26,6 +27,9 @@ public:
     QByteArray fromUnicode(QStringView text) const;
     // Whether every character of text has a byte in this code page.
     bool canEncode(QStringView text) const;
+    // Calls found(index, length) for each character of text that the code
+    // page lacks, in order; a surrogate pair is one character of length 2.
+    void findUnencodable(QStringView text, const std::function<void(qsizetype, qsizetype)> &found) const;
 
     const QByteArray &name() const noexcept { return FName; }
 

@@ -69,6 +69,24 @@ QByteArray iconvEncode(const char *codePage, QStringView text, bool *lossless = 
                       false, lossless);
 }
 
+// text with each character that findUnencodable names replaced by "?".
+QString markMisses(const TCodePage &codePage, const QString &text)
+{
+    QString marked;
+    qsizetype passed = 0;
+    codePage.findUnencodable(text, [&](qsizetype at, qsizetype length) {
+        if (at < passed || length < 1 || at + length > text.size()) {
+            marked += QStringLiteral("<bad place %1+%2>").arg(at).arg(length);
+            return;
+        }
+        marked += QStringView(text).sliced(passed, at - passed);
+        marked += u'?';
+        passed = at + length;
+    });
+    marked += QStringView(text).sliced(passed);
+    return marked;
+}
+
 } // namespace
 
 class TestCodePage : public QObject
@@ -171,6 +189,12 @@ void TestCodePage::missingCharacterBecomesQuestionMark_data()
         << (QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("b")) << QByteArray("a?b") << false;
     QTest::addRow("the Latin letter with grave accent is not in Windows-1251")
         << QStringLiteral("\u00C0") << QByteArray("?") << false;
+    QTest::addRow("a zero-width no-break space inside a text becomes a question mark")
+        << (QStringLiteral("a") + QChar(0xFEFF) + QStringLiteral("b")) << QByteArray("a?b") << false;
+    QTest::addRow("a zero-width no-break space at the start becomes a question mark too")
+        << (QString(QChar(0xFEFF)) + QStringLiteral("b")) << QByteArray("?b") << false;
+    QTest::addRow("the same missing character each time it comes")
+        << QStringLiteral("\u65E5\u65E5a\u65E5") << QByteArray("??a?") << false;
     QTest::addRow("an empty text encodes to nothing") << QString() << QByteArray() << true;
 }
 
@@ -183,6 +207,10 @@ void TestCodePage::missingCharacterBecomesQuestionMark()
     const TCodePage codePage(kResourceCodePage);
     QCOMPARE(codePage.fromUnicode(text), bytes);
     QCOMPARE(codePage.canEncode(text), encodable);
+    // The characters named missing are the ones that become "?", no others.
+    const QString marked = markMisses(codePage, text);
+    QVERIFY(codePage.canEncode(marked));
+    QCOMPARE(codePage.fromUnicode(marked), bytes);
 }
 
 // Far beyond any buffer a converter starts with, in both directions.
@@ -265,8 +293,15 @@ void TestCodePage::conversionsGiveWhatIconvGives()
     }
     plane.append(QStringLiteral("\U0001F600"));
     plane += characters;
-    QCOMPARE(tested.fromUnicode(plane), iconvEncode(name, plane, &lossless));
+    const QByteArray planeBytes = iconvEncode(name, plane, &lossless);
+    QCOMPARE(tested.fromUnicode(plane), planeBytes);
     QCOMPARE(tested.canEncode(plane), lossless);
+    const QString marked = markMisses(tested, plane);
+    QVERIFY(tested.canEncode(marked));
+    QCOMPARE(marked == plane, lossless);
+    // A stateful code page may shift before a "?" it writes itself.
+    if (tableDriven)
+        QCOMPARE(tested.fromUnicode(marked), planeBytes);
 }
 
 QTEST_APPLESS_MAIN(TestCodePage)

@@ -27,6 +27,8 @@ private slots:
     void severalFilesShareOneSummary();
     void unreadableFileIsAnError();
     void diagnosticsStopAtTheLimit();
+    void textIsMadeOnlyForKeptFindings_data();
+    void textIsMadeOnlyForKeptFindings();
     void oddFileNamesAreShownUnambiguously_data();
     void oddFileNamesAreShownUnambiguously();
     void badUsageExitsWithTwo_data();
@@ -132,6 +134,11 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << u"encoded-surrogate.xml"_qs
         << QStringList{u"encoded-surrogate.xml:4:16: error: bytes 0xED 0xA0 0x80 encode the surrogate U+D800, which UTF-8 does not allow"_qs}
         << 1;
+    QTest::addRow("a zero-width no-break space inside UTF-8 stays in the text and is named")
+        << u"zero-width-no-break-space.xml"_qs
+        << QStringList{u"zero-width-no-break-space.xml:4:16: error: character U+FEFF \""_qs + QChar(char16_t(0xFEFF))
+                       + u"\" has no Windows-1251 form"_qs}
+        << 1;
     QTest::addRow("a NUL byte is named where it stands")
         << u"nul-byte.xml"_qs
         << QStringList{u"nul-byte.xml:4:16: error: a NUL byte (0x00), which no quest text may hold"_qs,
@@ -161,6 +168,12 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << u"utf8-in-base64.b64"_qs
         << QStringList{u"utf8-in-base64.b64:1:1: error: the Base64 text decodes to UTF-8, but the resource form holds "
                        "Windows-1251: run 'questc encode' on the UTF-8 source instead"_qs}
+        << 1;
+    QTest::addRow("Base64 of a UTF-16 document is refused, its form named")
+        << u"utf16-in-base64.b64"_qs
+        << QStringList{u"utf16-in-base64.b64:1:1: error: the Base64 text decodes to UTF-16 little-endian text, "
+                       "with a byte-order mark, but the resource form holds Windows-1251: run 'questc encode' "
+                       "on the source instead"_qs}
         << 1;
     QTest::addRow("a binary file is not a quest, and its NUL bytes are named")
         << u"not-a-quest.bin"_qs
@@ -247,6 +260,11 @@ void TestQuestcCheck::sourceFormIsRecognised_data()
         << QByteArray(" PHE+z/Py/Dwv cT4= \n") << int(TSourceForm::Base64Resource) << u"<q>Путь</q>"_qs;
     QTest::addRow("white space alone is no Base64")
         << QByteArray(" \r\n") << int(TSourceForm::Utf8Xml) << u" \r\n"_qs;
+    QTest::addRow("a U+FEFF after the start is a character, not a byte-order mark")
+        << QByteArray("<q>\xEF\xBB\xBF</q>") << int(TSourceForm::Utf8Xml)
+        << u"<q>"_qs + QChar(char16_t(0xFEFF)) + u"</q>"_qs;
+    QTest::addRow("a character beyond the first plane is a surrogate pair")
+        << QByteArray("<q>\xF0\x9F\x8C\xAC</q>") << int(TSourceForm::Utf8Xml) << u"<q>\U0001F32C</q>"_qs;
     QTest::addRow("an empty file reads as empty UTF-8") << QByteArray() << int(TSourceForm::Utf8Xml) << QString();
 }
 
@@ -297,6 +315,59 @@ void TestQuestcCheck::diagnosticsStopAtTheLimit()
     QCOMPARE(run.exitCode, 1);
 }
 
+void TestQuestcCheck::textIsMadeOnlyForKeptFindings_data()
+{
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("textsAtMost");
+
+    QList<int> forward;
+    for (int line = 1; line <= 1000; ++line)
+        forward << line;
+    QList<int> backward(forward.crbegin(), forward.crend());
+    QList<int> sawtooth;
+    for (int i = 0; i < 1000; ++i)
+        sawtooth << 1 + (i * 37) % 250;
+
+    QTest::addRow("in document order, only the kept ones are written out") << forward << 10 << 10;
+    QTest::addRow("in reverse order each one is earlier, so each is written") << backward << 10 << 1000;
+    QTest::addRow("out of order, with many at the same place") << sawtooth << 10 << 1000;
+    QTest::addRow("all at one place, only the first ones count") << QList<int>(500, 7) << 10 << 10;
+    QTest::addRow("fewer than the limit are all kept") << QList<int>{3, 1, 2} << 10 << 3;
+    QTest::addRow("a limit of none keeps and writes nothing") << forward << 0 << 0;
+}
+
+// Whether made lazily or not, the same findings are kept and counted.
+void TestQuestcCheck::textIsMadeOnlyForKeptFindings()
+{
+    QFETCH(QList<int>, lines);
+    QFETCH(int, limit);
+    QFETCH(int, textsAtMost);
+
+    TDiagnosticList eager(limit);
+    TDiagnosticList lazy(limit);
+    int made = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString text = QString::number(i);
+        eager.add(TDiagnostic{TSeverity::Error, lines.at(i), 1, text, {}});
+        lazy.add(TSeverity::Error, lines.at(i), 1, [&] {
+            ++made;
+            return text;
+        });
+    }
+    const auto shown = [](const TDiagnosticList &list) {
+        QStringList texts;
+        for (const TDiagnostic &d : list.kept())
+            texts << QStringLiteral("%1:%2 %3").arg(d.line).arg(d.column).arg(d.text);
+        return texts;
+    };
+    QCOMPARE(shown(lazy), shown(eager));
+    QCOMPARE(lazy.errors(), eager.errors());
+    QCOMPARE(lazy.errors(), lines.size());
+    QCOMPARE(lazy.leftOut(), eager.leftOut());
+    QVERIFY2(made <= textsAtMost, qPrintable(QStringLiteral("%1 texts made").arg(made)));
+}
+
 void TestQuestcCheck::oddFileNamesAreShownUnambiguously_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -307,6 +378,8 @@ void TestQuestcCheck::oddFileNamesAreShownUnambiguously_data()
         << QByteArray("two\nlines.xml") << QStringList{} << u"'two\\nlines.xml'"_qs;
     QTest::addRow("a byte that is not UTF-8 is shown as an escape and the file still opens")
         << QByteArray("quest\xFF.xml") << QStringList{} << u"'quest\\xFF.xml'"_qs;
+    QTest::addRow("a zero-width no-break space in a name is kept, so the file opens")
+        << QByteArray("quest\xEF\xBB\xBF.xml") << QStringList{} << u"quest"_qs + QChar(char16_t(0xFEFF)) + u".xml"_qs;
     QTest::addRow("a name like an option is a file after --")
         << QByteArray("--strict") << QStringList{u"--"_qs} << u"--strict"_qs;
 }

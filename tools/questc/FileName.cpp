@@ -25,8 +25,14 @@ QString fileNameFromArgument(const char *argument)
     for (qsizetype at = 0; at < bytes.size();) {
         const TUtf8Step step = utf8Step(bytes, at);
         if (step.code) {
+            // Not QString::fromUcs4: it drops a U+FEFF as a byte-order mark.
             const char32_t code = *step.code;
-            name += QString::fromUcs4(&code, 1);
+            if (QChar::requiresSurrogates(code)) {
+                name += QChar(QChar::highSurrogate(code));
+                name += QChar(QChar::lowSurrogate(code));
+            } else {
+                name += QChar(char16_t(code));
+            }
         } else {
             for (qsizetype i = 0; i < step.length; ++i)
                 name += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[at + i])));

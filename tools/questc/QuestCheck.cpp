@@ -43,33 +43,32 @@ QString quoted(const QString &text)
 void checkCodePage(const QString &text, const QBitArray &reported, TDiagnosticList &diagnostics)
 {
     const TCodePage codePage(kResourceCodePage);
-    qint64 line = 1;
-    qint64 column = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n'))) {
-            ++line;
-            column = 1;
-            continue;
+    // The place of text.at(passed); misses come in order, so the text is
+    // walked once.
+    qsizetype passed = 0;
+    int line = 1;
+    int column = 1;
+    codePage.findUnencodable(text, [&](qsizetype index, qsizetype width) {
+        for (; passed < index; ++passed) {
+            const QChar c = text.at(passed);
+            if (c == u'\n' || (c == u'\r' && (passed + 1 == text.size() || text.at(passed + 1) != u'\n'))) {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
         }
-        if (c.unicode() < 128) {
-            ++column;
-            continue;
-        }
-        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size()
-                                        && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView character = QStringView(text).sliced(i, width);
-        if (!(i < reported.size() && reported.testBit(i)) && !codePage.canEncode(character)) {
-            const char32_t code = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-                                             : c.unicode();
+        if (index < reported.size() && reported.testBit(index))
+            return;
+        diagnostics.add(TSeverity::Error, line, column, [&] {
+            const QStringView character = QStringView(text).sliced(index, width);
+            const char32_t code = width == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                             : character.at(0).unicode();
             const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
-            diagnostics.add(at(TSeverity::Error, line, column,
-                              QStringLiteral("character U+%1 %2 has no Windows-1251 form")
-                                  .arg(hex.rightJustified(4, u'0'), quoted(character.toString()))));
-        }
-        column += width;
-        i += width - 1;
-    }
+            return QStringLiteral("character U+%1 %2 has no Windows-1251 form")
+                .arg(hex.rightJustified(4, u'0'), quoted(character.toString()));
+        });
+    });
 }
 
 void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagnostics)
@@ -230,13 +229,24 @@ TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &rep
     return diagnostics;
 }
 
-void TDiagnosticList::count(const TDiagnostic &diagnostic)
+void TDiagnosticList::countSeverity(TSeverity severity)
 {
-    switch (diagnostic.severity) {
+    switch (severity) {
     case TSeverity::Error: ++FErrors; break;
     case TSeverity::Warning: ++FWarnings; break;
     case TSeverity::Note: ++FNotes; break;
     }
+}
+
+void TDiagnosticList::countUnkept(TSeverity severity)
+{
+    ++FCount;
+    countSeverity(severity);
+}
+
+void TDiagnosticList::count(const TDiagnostic &diagnostic)
+{
+    countSeverity(diagnostic.severity);
     for (const TDiagnostic &related : diagnostic.related)
         count(related);
 }
@@ -248,6 +258,20 @@ void TDiagnosticList::cut()
     });
     if (FKept.size() > FLimit)
         FKept.resize(FLimit);
+    FCut = true;
+}
+
+bool TDiagnosticList::keeps(int line, int column)
+{
+    if (FKept.size() < FLimit)
+        return true;
+    if (!FCut)
+        cut();
+    if (FKept.isEmpty())
+        return false;
+    // A later finding at the same place sorts after the last kept one.
+    const TDiagnostic &last = FKept.constLast();
+    return line != last.line ? line < last.line : column < last.column;
 }
 
 void TDiagnosticList::add(TDiagnostic diagnostic)
@@ -255,6 +279,7 @@ void TDiagnosticList::add(TDiagnostic diagnostic)
     ++FCount;
     count(diagnostic);
     FKept.append(std::move(diagnostic));
+    FCut = false;
     if (FKept.size() >= 2 * FLimit)
         cut();
 }
@@ -266,6 +291,7 @@ void TDiagnosticList::add(const TDiagnosticList &other)
     FWarnings += other.FWarnings;
     FNotes += other.FNotes;
     FKept.append(other.FKept);
+    FCut = false;
     cut();
 }
 

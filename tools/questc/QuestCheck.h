@@ -33,6 +33,18 @@ public:
     // earliest, so memory stays bounded whatever the order.
     void add(TDiagnostic diagnostic);
     void add(const TDiagnosticList &other);
+    // A finding without notes whose text is made only when the list keeps
+    // it: a file of millions of faults must not format each one.
+    template <typename MakeText>
+    void add(TSeverity severity, int line, int column, MakeText makeText)
+    {
+        if (keeps(line, column))
+            add(TDiagnostic{severity, line, column, makeText(), {}});
+        else
+            countUnkept(severity);
+    }
+    // Whether a finding added now at line:column would be kept.
+    bool keeps(int line, int column);
 
     // The kept findings, earliest first (line, then column; the order of
     // adding among equals).
@@ -47,6 +59,8 @@ public:
 
 private:
     void count(const TDiagnostic &diagnostic);
+    void countSeverity(TSeverity severity);
+    void countUnkept(TSeverity severity);
     void cut();
 
     qsizetype FLimit;
@@ -55,6 +69,8 @@ private:
     qsizetype FWarnings = 0;
     qsizetype FNotes = 0;
     QList<TDiagnostic> FKept;
+    // FKept is sorted and holds at most FLimit findings.
+    bool FCut = true;
 };
 
 // Everything questc reports about a quest document. It loads the text with

@@ -46,9 +46,11 @@ private:
     int FColumn = 1;
 };
 
-TDiagnostic errorAt(const TPlace &place, const QString &text)
+// The text is made only when the list keeps the finding.
+template <typename MakeText>
+void addError(TDiagnosticList &problems, const TPlace &place, MakeText makeText)
 {
-    return {TSeverity::Error, place.line(), place.column(), text, {}};
+    problems.add(TSeverity::Error, place.line(), place.column(), makeText);
 }
 
 // How much of the high bytes valid UTF-8 covers.
@@ -106,10 +108,12 @@ QString marked(const QByteArray &bytes)
                : QStringLiteral("without a byte-order mark");
 }
 
-void refuse(TQuestSource &source, const QString &text)
+// A form questc does not read, named, with why at 1:1.
+TQuestSource refused(TSourceForm form, qsizetype limit, const QString &text)
 {
+    TQuestSource source{form, {}, TDiagnosticList(limit), {}, true};
     source.problems.add({TSeverity::Error, 1, 1, text, {}});
-    source.refused = true;
+    return source;
 }
 
 // Sized once: a file of nothing but bad bytes must not grow it per byte.
@@ -122,7 +126,7 @@ void markReported(TQuestSource &source, qsizetype index, qsizetype size)
 
 void noteNul(TQuestSource &source, const TPlace &place)
 {
-    source.problems.add(errorAt(place, QStringLiteral("a NUL byte (0x00), which no quest text may hold")));
+    addError(source.problems, place, [] { return QStringLiteral("a NUL byte (0x00), which no quest text may hold"); });
 }
 
 TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
@@ -133,22 +137,30 @@ TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
     TPlace place;
     for (qsizetype at = start; at < bytes.size();) {
         const TUtf8Step step = utf8Step(bytes, at);
-        at += step.length;
-        const bool nextIsLineFeed = at < bytes.size() && bytes[at] == '\n';
         if (!step.code) {
-            source.problems.add(errorAt(place, step.problem));
+            addError(source.problems, place, [&] { return utf8Problem(bytes, at, step); });
             markReported(source, source.text.size(), bytes.size());
             source.text.append(QChar::ReplacementCharacter);
             place.pass(u'?', false);
+            at += step.length;
             continue;
         }
-        if (*step.code == 0)
+        at += step.length;
+        const bool nextIsLineFeed = at < bytes.size() && bytes[at] == '\n';
+        const char32_t code = *step.code;
+        if (code == 0)
             noteNul(source, place);
-        const char32_t units[] = {*step.code};
-        const QString character = QString::fromUcs4(units, 1);
-        source.text.append(character);
-        for (const QChar unit : character)
-            place.pass(unit.unicode(), nextIsLineFeed);
+        // Not QString::fromUcs4: it would drop a U+FEFF inside the text as
+        // if it were a byte-order mark.
+        if (QChar::requiresSurrogates(code)) {
+            source.text.append(QChar(QChar::highSurrogate(code)));
+            source.text.append(QChar(QChar::lowSurrogate(code)));
+            place.pass(u'?', false);
+            place.pass(u'?', false);
+        } else {
+            source.text.append(QChar(char16_t(code)));
+            place.pass(char16_t(code), nextIsLineFeed);
+        }
     }
     return source;
 }
@@ -161,8 +173,9 @@ TQuestSource readWindows1251(const QByteArray &bytes, qsizetype limit)
     // One character per byte, so text and bytes share their indexes.
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (source.text.at(i) == QChar::ReplacementCharacter) {
-            source.problems.add(errorAt(place, QStringLiteral("byte %1, for which Windows-1251 has no character")
-                                                   .arg(hexBytes(bytes.sliced(i, 1)))));
+            addError(source.problems, place, [&] {
+                return QStringLiteral("byte %1, for which Windows-1251 has no character").arg(hexBytes(bytes.sliced(i, 1)));
+            });
             markReported(source, i, bytes.size());
         } else if (bytes[i] == '\0') {
             noteNul(source, place);
@@ -182,33 +195,33 @@ QString wideName(TSourceForm form, const QByteArray &bytes)
 TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
 {
     if (const std::optional<TSourceForm> wide = wideForm(bytes)) {
-        TQuestSource source{*wide, {}, TDiagnosticList(limit), {}, false};
-        refuse(source, QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
+        return refused(*wide, limit,
+                       QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
                                       "or in the Base64 resource form: save it as UTF-8")
                            .arg(wideName(*wide, bytes)));
-        return source;
     }
 
     if (isBase64Text(bytes)) {
         const QByteArray document = decodeBase64(bytes);
-        TQuestSource source;
+        // What the decoded bytes are instead of Windows-1251, if they read as
+        // something else, and what to encode from.
+        std::optional<QString> other;
+        QString source = QStringLiteral("the source");
         if (const std::optional<TSourceForm> wide = wideForm(document)) {
-            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
-            refuse(source, QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
-                                          "Windows-1251: run 'questc encode' on the source instead")
-                               .arg(wideName(*wide, document)));
-            return source;
+            other = wideName(*wide, document);
+        } else if (const TUtf8Share share = utf8Share(document); share.valid > 0 && share.isUtf8()) {
+            other = QStringLiteral("UTF-8");
+            source = QStringLiteral("the UTF-8 source");
         }
-        const TUtf8Share share = utf8Share(document);
-        if (share.valid > 0 && share.isUtf8()) {
-            source = {TSourceForm::Base64Resource, {}, TDiagnosticList(limit), {}, false};
-            refuse(source, QStringLiteral("the Base64 text decodes to UTF-8, but the resource form holds "
-                                          "Windows-1251: run 'questc encode' on the UTF-8 source instead"));
-            return source;
+        if (other) {
+            return refused(TSourceForm::Base64Resource, limit,
+                           QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
+                                          "Windows-1251: run 'questc encode' on %2 instead")
+                               .arg(*other, source));
         }
-        source = readWindows1251(document, limit);
-        source.form = TSourceForm::Base64Resource;
-        return source;
+        TQuestSource decoded = readWindows1251(document, limit);
+        decoded.form = TSourceForm::Base64Resource;
+        return decoded;
     }
 
     if (utf8Share(bytes).isUtf8())

@@ -28,7 +28,7 @@ TUtf8Step utf8Step(QByteArrayView bytes, qsizetype at)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
     if (lead < 0x80)
-        return {1, lead, {}};
+        return {1, lead};
     int length = 0;
     char32_t code = 0;
     if (lead >= 0xC0 && lead <= 0xDF) {
@@ -41,30 +41,42 @@ TUtf8Step utf8Step(QByteArrayView bytes, qsizetype at)
         length = 4;
         code = lead & 0x07;
     } else {
-        return {1, std::nullopt, QStringLiteral("byte %1 is not valid UTF-8").arg(hexBytes(bytes.sliced(at, 1)))};
+        return {1, std::nullopt, TUtf8Fault::StrayByte};
     }
     for (int i = 1; i < length; ++i) {
-        if (!isContinuation(bytes, at + i)) {
-            return {i, std::nullopt,
-                    QStringLiteral("%1 %2 a UTF-8 sequence that is cut short")
-                        .arg(i == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
-                             hexBytes(bytes.sliced(at, i)) + (i == 1 ? QStringLiteral(" begins") : QStringLiteral(" begin")))};
-        }
+        if (!isContinuation(bytes, at + i))
+            return {i, std::nullopt, TUtf8Fault::CutShort};
         code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
     }
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length]) {
-        return {length, std::nullopt,
-                QStringLiteral("bytes %1 are an overlong form of %2, which UTF-8 does not allow")
-                    .arg(hexBytes(bytes.sliced(at, length)), codePoint(code))};
-    }
-    if (code >= 0xD800 && code <= 0xDFFF) {
-        return {length, std::nullopt,
-                QStringLiteral("bytes %1 encode the surrogate %2, which UTF-8 does not allow")
-                    .arg(hexBytes(bytes.sliced(at, length)), codePoint(code))};
-    }
+    if (code < kSmallest[length])
+        return {length, std::nullopt, TUtf8Fault::Overlong, code};
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return {length, std::nullopt, TUtf8Fault::Surrogate, code};
     if (code > 0x10FFFF)
-        return {length, std::nullopt, QStringLiteral("bytes %1 lie beyond Unicode").arg(hexBytes(bytes.sliced(at, length)))};
-    return {length, code, {}};
+        return {length, std::nullopt, TUtf8Fault::BeyondUnicode, code};
+    return {length, code};
 }
 
+QString utf8Problem(QByteArrayView bytes, qsizetype at, const TUtf8Step &step)
+{
+    const QString hex = hexBytes(bytes.sliced(at, step.length));
+    switch (step.fault) {
+    case TUtf8Fault::None:
+        break;
+    case TUtf8Fault::StrayByte:
+        return QStringLiteral("byte %1 is not valid UTF-8").arg(hex);
+    case TUtf8Fault::CutShort:
+        return step.length == 1 ? QStringLiteral("byte %1 begins a UTF-8 sequence that is cut short").arg(hex)
+                                : QStringLiteral("bytes %1 begin a UTF-8 sequence that is cut short").arg(hex);
+    case TUtf8Fault::Overlong:
+        return QStringLiteral("bytes %1 are an overlong form of %2, which UTF-8 does not allow")
+            .arg(hex, codePoint(step.decoded));
+    case TUtf8Fault::Surrogate:
+        return QStringLiteral("bytes %1 encode the surrogate %2, which UTF-8 does not allow")
+            .arg(hex, codePoint(step.decoded));
+    case TUtf8Fault::BeyondUnicode:
+        return QStringLiteral("bytes %1 lie beyond Unicode").arg(hex);
+    }
+    return {};
+}
