@@ -5,6 +5,9 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all: a connection opened on a closed descriptor 2 would take
+    // every later warning as its own traffic.
+    OpenStandardDescriptors();
     try {
         // The runner goes whether Run returns or throws.
         const auto runner = std::make_unique<TAppRunner>();

@@ -333,13 +333,14 @@ void TestChatSession::oneEntryQuestOpensFinished()
     QVERIFY(!form->Edit1->isEnabled());
     QVERIFY(!form->BitBtn1->isEnabled());
 
-    // No control was chosen, so the activation gives the focus to the tab strip,
-    // silently: there is nothing to type into.
+    // Disabling the input box left no control chosen, so the activation gives
+    // the focus to the first tab stop, the tab strip (the tab control passes
+    // it to its tab bar), silently: there is nothing to type into.
     TBoxSeen box;
     const auto dismisser = dismissNextBox(box, *form);
     showActive(*form);
-    QTRY_VERIFY(form->TabControl1->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == form->TabControl1);
+    QVERIFY(form->TabControl1->focusProxy());
+    QTRY_COMPARE(QApplication::focusWidget(), form->TabControl1->focusProxy());
     QTest::qWait(50);
     QVERIFY2(!box.seen, qPrintable(box.text));
 }
