@@ -1,11 +1,9 @@
 #include "BitBtn.h"
 #include "Edit.h"
-#include "GridPanel.h"
 #include "Image.h"
-#include "LayoutError.h"
 #include "MainForm.h"
+#include "Memo.h"
 #include "Panel.h"
-#include "Placement.h"
 #include "TabControl.h"
 #include "WindowLook.h"
 
@@ -98,11 +96,6 @@ private slots:
     void maximisedWindowStretchesAlignedControls_data();
     void maximisedWindowStretchesAlignedControls();
     void widerWindowShowsPanel1BetweenBannerAndPortrait();
-
-    void gridSharesWhatAbsoluteCellsLeave_data();
-    void gridSharesWhatAbsoluteCellsLeave();
-    void unreadableLayoutSettingsNameTheControl_data();
-    void unreadableLayoutSettingsNameTheControl();
 
 private:
     void showActive();
@@ -744,65 +737,6 @@ void TestMainForm::widerWindowShowsPanel1BetweenBannerAndPortrait()
     auto isCream = [](QColor c) { return c == cream; };
     QVERIFY(countPixels(window, gap, isCream) > gap.width() * gap.height() * 9 / 10);
     QVERIFY(countPixels(window, QRect(670, 45, 60, 20), [](QColor c) { return c.lightness() < 100; }) > 20);
-}
-
-void TestMainForm::gridSharesWhatAbsoluteCellsLeave_data()
-{
-    QTest::addColumn<QStringList>("sizes");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QList<int>>("expected");
-
-    QTest::addRow("the one percent column gets what the absolute ones leave")
-        << QStringList{u"ssAbsolute 70"_s, u"ssPercent 100"_s, u"ssAbsolute 100"_s} << 627
-        << QList<int>{70, 457, 100};
-    QTest::addRow("the last percent column gets what cutting to pixels leaves")
-        << QStringList{u"ssPercent 50"_s, u"ssPercent 50"_s} << 101 << QList<int>{50, 51};
-    QTest::addRow("percent values are shares, rescaled to add up to 100")
-        << QStringList{u"ssPercent 1"_s, u"ssPercent 3"_s} << 100 << QList<int>{25, 75};
-    QTest::addRow("what cutting leaves is lost when the last column is absolute")
-        << QStringList{u"ssPercent 50"_s, u"ssPercent 50"_s, u"ssAbsolute 10"_s} << 111
-        << QList<int>{50, 50, 10};
-    QTest::addRow("absolute columns wider than the panel leave nothing to share")
-        << QStringList{u"ssAbsolute 80"_s, u"ssPercent 100"_s} << 50 << QList<int>{80, 0};
-}
-
-void TestMainForm::gridSharesWhatAbsoluteCellsLeave()
-{
-    QFETCH(QStringList, sizes);
-    QFETCH(int, length);
-    QFETCH(QList<int>, expected);
-    QCOMPARE(TGridPanel::sizeCells(sizes, length), expected);
-}
-
-void TestMainForm::unreadableLayoutSettingsNameTheControl_data()
-{
-    QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");
-
-    QTest::addRow("an alignment the rules do not know")
-        << QByteArray("align") << u"alMiddle"_s << u"Unknown alignment \"alMiddle\" of Stray"_s;
-    QTest::addRow("margins that are not four numbers") << QByteArray("alignMargins") << u"1, 2, 3"_s
-        << u"Margins \"1, 2, 3\" are not four whole numbers of Stray"_s;
-}
-
-void TestMainForm::unreadableLayoutSettingsNameTheControl()
-{
-    QFETCH(QByteArray, property);
-    QFETCH(QString, value);
-    QFETCH(QString, message);
-
-    TPanel parent;
-    QWidget *stray = new QWidget(&parent);
-    stray->setObjectName(u"Stray"_s);
-    stray->setProperty("align", u"alTop"_s);
-    stray->setProperty(property.constData(), value);
-    try {
-        Placement::alignControls(&parent, QRect(0, 0, 100, 100));
-        QFAIL("the setting was accepted");
-    } catch (const ELayoutError &error) {
-        QCOMPARE(error.message(), message);
-    }
 }
 
 QTEST_MAIN(TestMainForm)

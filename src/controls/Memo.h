@@ -2,31 +2,9 @@
 
 #include "Bevel.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
-// A single-line edit box with the style's sunken border drawn inside an
-// optional bevel band.
-class TEdit : public QLineEdit, public TBevelled
-{
-    Q_OBJECT
-    OSRIC_BEVEL_PROPERTIES
-
-public:
-    explicit TEdit(QWidget *parent = nullptr);
-
-
-protected:
-    void bevelChanged() override { updateMargins(); }
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int borderWidth() const;
-    void updateMargins();
-};
-
-// A multi-line text box with the same border and bevel. It takes Enter for
+// A multi-line text box with the border and bevel band of TEdit. It takes Enter for
 // itself, so the window never sends from it. With hideSelection its selection
 // shows only while it has the focus.
 class TMemo : public QPlainTextEdit, public TBevelled
