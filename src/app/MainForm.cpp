@@ -109,7 +109,7 @@ void TFormMain::FormActivate()
 void TFormMain::AddLine(const QString &text)
 {
     // One reading of the clock, so date and time are of the same moment.
-    Memo1->appendPlainText(FStamp.line(FClock(), text));
+    Memo1->appendLine(FStamp.line(FClock(), text));
     QTextCursor end = Memo1->textCursor();
     end.movePosition(QTextCursor::End);
     Memo1->setTextCursor(end);

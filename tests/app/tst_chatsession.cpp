@@ -43,7 +43,11 @@ TFormMain::TQuestFactory questFrom(const QString &path)
 
 QStringList transcript(const TFormMain &form)
 {
-    const QString text = form.Memo1->toPlainText();
+    // Every line is followed by a line end, the last one too.
+    QString text = form.Memo1->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        qFatal("the transcript's last line has no line end: %s", qPrintable(text));
+    text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
