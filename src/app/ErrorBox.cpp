@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QShowEvent>
+#include <QWindow>
 #include <QScreen>
 
 #include <algorithm>
@@ -24,23 +25,42 @@ void TErrorBox::showEvent(QShowEvent *event)
 {
     // The box has its final size only once QMessageBox has laid itself out here.
     QMessageBox::showEvent(event);
-    if (!event->spontaneous())
-        place();
+    if (event->spontaneous())
+        return;
+    place(QMargins());
+    // Its frame is known once the window manager has mapped it.
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
-void TErrorBox::place()
+bool TErrorBox::eventFilter(QObject *watched, QEvent *event)
 {
-    const QScreen *screen = FOver && FOver->isVisible() ? FOver->screen() : QGuiApplication::primaryScreen();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !windowHandle()->frameMargins().isNull()) {
+        windowHandle()->removeEventFilter(this);
+        place(windowHandle()->frameMargins());
+    }
+    return QMessageBox::eventFilter(watched, event);
+}
+
+void TErrorBox::place(const QMargins &frame)
+{
+    const bool over = FOver && FOver->isVisible();
+    const QScreen *screen = over ? FOver->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect workArea = screen->availableGeometry();
-    if (FOver && FOver->isVisible()) {
-        // The box is not framed yet: its frame is taken to be as wide as the window's.
-        const QRect frame = FOver->frameGeometry();
-        const QRect client = FOver->geometry();
-        const QSize margins(frame.width() - client.width(), frame.height() - client.height());
-        move(framePosition(size() + margins, frame, workArea));
-    } else {
-        move(framePosition(size(), workArea, workArea));
+    // Before the box is framed, the window's frame stands for its own: placed
+    // by its client area, it is then already where it belongs.
+    QMargins margins = frame;
+    if (margins.isNull() && over) {
+        const QRect outer = FOver->frameGeometry();
+        const QRect inner = FOver->geometry();
+        margins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
+    const QPoint corner = framePosition(size().grownBy(margins), over ? FOver->frameGeometry() : workArea, workArea);
+    if (frame.isNull())
+        move(corner + QPoint(margins.left(), margins.top()));
+    else
+        windowHandle()->setFramePosition(corner);
 }

@@ -19,10 +19,12 @@ public:
     static QPoint framePosition(const QSize &boxFrame, const QRect &overFrame, const QRect &workArea);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void place();
+    // frame: the box's own frame margins, empty while it is not framed yet.
+    void place(const QMargins &frame);
 
     QPointer<const QWidget> FOver;
 };

@@ -576,6 +576,7 @@ void TestDesktop::closedStandardDescriptorsDoNotHang()
         ::close(2);
     });
     FProgram->start(QStringLiteral(PROGRAM), {});
+    QVERIFY(FProgram->waitForStarted());
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "no window came up");
     keys(*chat, {u"alt+F4"_s});
