@@ -381,6 +381,13 @@ void TestDesktop::everyWindowReadsExactlyItsCaption()
     QVERIFY2(window, qPrintable(seen.join(u" | "_s)));
     for (const QString &each : seen)
         QVERIFY2(each == kMainCaption || each == kErrorCaption || each == kStartupCaption, qPrintable(each));
+    if (caption == kStartupCaption) {
+        // Dismissed, the report ends the program with 1.
+        keys(*window, {u"Return"_s});
+        QVERIFY(FProgram->waitForFinished(kWait));
+        QCOMPARE(FProgram->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(FProgram->exitCode(), 1);
+    }
 }
 
 void TestDesktop::frameIsCentredInTheWorkArea()
