@@ -64,35 +64,44 @@ void TestErrorBox::failuresWhileTheBoxIsOpenWaitForIt()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString message = u"Answer 1 of entry 1 has no \"value\" attribute."_s;
 
-    // Watches from inside the open box's loop: while the first box is open it
-    // sends twice more, then dismisses every box it finds, one by one.
+    // Two watchers, each able to run inside a box another has opened: one
+    // sends twice more while the first box is open, the other dismisses boxes
+    // one by one once those sends are made, or at once when two are open.
     QStringList shown;
     int mostOpenAtOnce = 0;
     int sendsWhileOpen = 0;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+    auto openBoxes = [] {
         QList<QMessageBox *> open;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
                 open.append(box);
         }
-        mostOpenAtOnce = std::max<int>(mostOpenAtOnce, open.size());
-        if (open.isEmpty())
-            return;
-        if (shown.isEmpty() && sendsWhileOpen < 2) {
+        return open;
+    };
+    QTimer sender;
+    QObject::connect(&sender, &QTimer::timeout, &sender, [&] {
+        if (openBoxes().size() == 1 && shown.isEmpty() && sendsWhileOpen < 2) {
             ++sendsWhileOpen;
             QTest::keyClick(form.Edit1, Qt::Key_Return);
-            return;
         }
-        shown.append(open.first()->windowTitle() + u'|' + open.first()->text());
-        open.first()->button(QMessageBox::Ok)->click();
     });
-    watcher.start(10);
+    QTimer dismisser;
+    QObject::connect(&dismisser, &QTimer::timeout, &dismisser, [&] {
+        const QList<QMessageBox *> open = openBoxes();
+        mostOpenAtOnce = std::max<int>(mostOpenAtOnce, open.size());
+        if (open.isEmpty() || (open.size() == 1 && shown.isEmpty() && sendsWhileOpen < 2))
+            return;
+        shown.append(open.last()->windowTitle() + u'|' + open.last()->text());
+        open.last()->button(QMessageBox::Ok)->click();
+    });
+    sender.start(10);
+    dismisser.start(15);
 
     QTest::keyClicks(form.Edit1, u"x"_s);
     QTest::keyClick(form.Edit1, Qt::Key_Return);
     QTRY_COMPARE(shown.size(), 3);
-    watcher.stop();
+    sender.stop();
+    dismisser.stop();
 
     QCOMPARE(mostOpenAtOnce, 1);
     QCOMPARE(shown, QStringList(3, u"Ошибка!|"_s + message));
