@@ -382,6 +382,14 @@ void TestDesktop::everyWindowReadsExactlyItsCaption()
     for (const QString &each : seen)
         QVERIFY2(each == kMainCaption || each == kErrorCaption || each == kStartupCaption, qPrintable(each));
     if (caption == kStartupCaption) {
+        // With no window left to stand over, it stands in the middle of the work area.
+        waitForFrame(*window);
+        const QRect frame = frameOf(*window);
+        const QRect area = workArea();
+        const QString where = u"report %1,%2 %3x%4 in the work area %5x%6"_s.arg(frame.x()).arg(frame.y())
+            .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
+        QVERIFY2(std::abs(frame.center().x() - area.center().x()) <= 1, qPrintable(where));
+        QVERIFY2(std::abs(frame.center().y() - area.center().y()) <= 1, qPrintable(where));
         // Dismissed, the report ends the program with 1.
         keys(*window, {u"Return"_s});
         QVERIFY(FProgram->waitForFinished(kWait));
