@@ -12,6 +12,7 @@ packages=(
     fonts-wine              # a Tahoma for the window's fonts
     xvfb xauth openbox      # a virtual X server and a window manager for the tests of the real window
     x11-utils               # xprop and xwininfo: those tests read what the window system shows
+    xdotool xclip           # the end-to-end tests type into the real window and read the clipboard it fills
     imagemagick             # screenshots (import) and picture conversion
     desktop-file-utils appstream  # validators the packaging tests run on the installed files
     dpkg-dev file           # the .deb: dpkg-shlibdeps works out Depends, file finds the programs

@@ -1,18 +1,23 @@
 #include "AppRunner.h"
 
 #include "Application.h"
+#include "ErrorBox.h"
 #include "MainForm.h"
 #include "QuestError.h"
 #include "WindowLook.h"
 
-#include <QMessageBox>
+#include <QLocale>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <typeinfo>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -20,18 +25,141 @@ TFormMain *FormMain = nullptr;
 
 } // namespace
 
+void OpenStandardDescriptors()
+{
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free number, which is this one.
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened != descriptor && opened >= 0)
+            close(opened);
+    }
+}
+
 void PrepareApplication(TApplication &application)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.osricvantle.OsricVantle")); // the desktop entry in packaging/
+    application.LoadQtTranslations(QLocale::system());
     applyWindowLook();
     QApplication::setWindowIcon(mainIcon());
     // The constructor of the window reads the title.
     application.SetTitle(QStringLiteral("Osric Vantle"));
 }
 
+namespace {
+
+// The program reads no command line. Qt takes options such as -reverse,
+// -stylesheet or -qwindowtitle from the one it is given, so it gets the
+// program name alone; the platform is still chosen through QT_QPA_PLATFORM.
+class TProgramName
+{
+public:
+    explicit TProgramName(char **argv)
+        : FName(argv && argv[0] ? argv[0] : const_cast<char *>("osricvantle")), FValues{FName, nullptr}
+    {
+    }
+    int &count() { return FCount; }
+    char **values() { return FValues; }
+
+private:
+    char *FName;
+    int FCount = 1;
+    char *FValues[2];
+};
+
+// Watches what Qt says while it opens the platform. A platform that cannot
+// start is a fatal message followed by abort(); the program ends there with
+// one line and exit code 1 instead. Everything else said meanwhile is passed
+// on once the platform is up.
+class TPlatformStart
+{
+public:
+    TPlatformStart()
+    {
+        Instance = this;
+        FPrevious = qInstallMessageHandler(&TPlatformStart::handle);
+    }
+    ~TPlatformStart()
+    {
+        qInstallMessageHandler(FPrevious);
+        Instance = nullptr;
+        for (const auto &[type, context, text] : FHeld) {
+            const QMessageLogContext at(context.file.isEmpty() ? nullptr : context.file.constData(), context.line,
+                                        nullptr, context.category.constData());
+            if (FPrevious)
+                FPrevious(type, at, text);
+            else
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    }
+    TPlatformStart(const TPlatformStart &) = delete;
+    TPlatformStart &operator=(const TPlatformStart &) = delete;
+
+private:
+    struct TContext
+    {
+        QByteArray file;
+        int line = 0;
+        QByteArray category;
+    };
+    struct THeld
+    {
+        QtMsgType type;
+        TContext context;
+        QString text;
+    };
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtFatalMsg)
+            Instance->fail(text);
+        Instance->FHeld.push_back({type, {context.file, context.line, context.category}, text});
+    }
+
+    [[noreturn]] void fail(const QString &fatal) const
+    {
+        QString said;
+        for (const THeld &held : FHeld)
+            said += held.text + u'\n';
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, qPrintable(reason(said, fatal)));
+        std::fflush(stderr);
+        // Not exit(): the half-built platform must not run its destructors.
+        _exit(1);
+    }
+
+    static QString reason(const QString &said, const QString &fatal)
+    {
+        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
+        const QString needs = QStringLiteral("the program needs a desktop session, or a virtual display: run it under xvfb-run");
+        if (platform.startsWith(u"wayland")) {
+            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+            return QStringLiteral("cannot open the Wayland display \"%1\"; %2.").arg(display, needs);
+        }
+        if (platform.isEmpty() || platform == u"xcb" || said.contains(u"could not connect to display")) {
+            const QString display = qEnvironmentVariable("DISPLAY");
+            if (display.isEmpty())
+                return QStringLiteral("cannot open a display: DISPLAY is not set; %1.").arg(needs);
+            return QStringLiteral("cannot open the X display \"%1\"; %2.").arg(display, needs);
+        }
+        return QStringLiteral("the platform \"%1\" cannot start (%2); %3.")
+            .arg(platform, fatal.section(u'\n', 0, 0).trimmed(), needs);
+    }
+
+    static inline TPlatformStart *Instance = nullptr;
+    QtMessageHandler FPrevious = nullptr;
+    std::vector<THeld> FHeld;
+};
+
+} // namespace
+
 void TAppRunner::Run(int &argc, char **argv)
 {
-    TApplication application(argc, argv);
+    Q_UNUSED(argc);
+    TProgramName name(argv);
+    std::unique_ptr<TPlatformStart> start = std::make_unique<TPlatformStart>();
+    TApplication application(name.count(), name.values());
+    start.reset();
     PrepareApplication(application);
     FormMain = application.CreateForm<TFormMain>();
     FormMain->show();
@@ -93,10 +221,15 @@ int ReportStartupFailure(std::exception_ptr failure, int &argc, char **argv)
     std::fflush(stderr);
 
     // The failed start took its application object with it; the box needs one.
+    Q_UNUSED(argc);
+    TProgramName name(argv);
     std::unique_ptr<QApplication> application;
-    if (!QCoreApplication::instance())
-        application = std::make_unique<QApplication>(argc, argv);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), report, QMessageBox::Ok);
+    if (!QCoreApplication::instance()) {
+        const TPlatformStart start;
+        application = std::make_unique<QApplication>(name.count(), name.values());
+    }
+    // No window is left to stand over: the box takes the middle of the screen.
+    TErrorBox box(QStringLiteral("Application Error"), report, nullptr, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return 1;

@@ -1,8 +1,10 @@
 #include "Application.h"
 
+#include "ErrorBox.h"
 #include "QuestError.h"
 
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), FHandle(std::make_unique<QWidget>())
@@ -14,12 +16,35 @@ TApplication::~TApplication()
 {
     FMainForm.reset();
     FHandle.reset();
+    if (FQtTranslator)
+        removeTranslator(FQtTranslator.get());
 }
 
+// Kept apart from Qt's application display name: on X11 Qt appends that name to
+// every window title that does not end with it, and each window of the
+// program reads exactly its own caption.
 void TApplication::SetTitle(const QString &title)
 {
     FTitle = title;
-    setApplicationDisplayName(title);
+}
+
+bool TApplication::LoadQtTranslations(const QLocale &locale)
+{
+    // Set, not left to the translations: a right-to-left language would
+    // mirror the window, whose layout is fixed.
+    setLayoutDirection(Qt::LeftToRight);
+    if (FQtTranslator) {
+        removeTranslator(FQtTranslator.get());
+        FQtTranslator.reset();
+    }
+    auto translator = std::make_unique<QTranslator>();
+    // qtbase covers what Qt's own widgets say: the standard context menus.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installTranslator(translator.get());
+    FQtTranslator = std::move(translator);
+    return true;
 }
 
 TApplication *TApplication::instance()
@@ -43,7 +68,7 @@ void TApplication::HandleException(QObject *receiver, const std::exception &erro
         FOnException(receiver, error);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, FTitle, exceptionMessage(error), QMessageBox::Ok, FHandle.get());
+    TErrorBox box(FTitle, exceptionMessage(error), FHandle.get(), FMainForm.get());
     box.setWindowModality(Qt::WindowModal);
     box.exec();
 }

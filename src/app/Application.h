@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <QString>
 #include <QWidget>
 
@@ -20,7 +22,12 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
+    const QString &Title() const noexcept { return FTitle; }
     void SetTitle(const QString &title);
+
+    // Installs Qt's own translations for the language of locale, replacing
+    // any loaded before; false when there are none for it.
+    bool LoadQtTranslations(const QLocale &locale);
 
     void SetOnException(TExceptionEvent handler) { FOnException = std::move(handler); }
 
@@ -50,6 +57,7 @@ private:
     TExceptionEvent FOnException;
     std::unique_ptr<QWidget> FHandle;
     std::unique_ptr<QWidget> FMainForm;
+    std::unique_ptr<QTranslator> FQtTranslator;
 };
 
 // The text of any exception: our own carry a QString, others UTF-8.

@@ -2,6 +2,7 @@
 
 #include "AlignLayout.h"
 #include "Application.h"
+#include "ErrorBox.h"
 #include "Placement.h"
 #include "QuestReader.h"
 #include "QuestSend.h"
@@ -11,9 +12,11 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
+#include <QTextDocument>
+#include <QTextOption>
 
 
 namespace {
@@ -54,7 +57,8 @@ TFormMain::TFormMain(QWidget *parent, const TQuestFactory &questFactory)
     buildForm();
     if (TApplication *application = TApplication::instance())
         application->SetOnException([this](QObject *, const std::exception &error) { AppException(error); });
-    setWindowTitle(windowTitle() + QGuiApplication::applicationDisplayName());
+    if (TApplication *application = TApplication::instance())
+        setWindowTitle(windowTitle() + application->Title());
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     TabControl1->setTabCaption(0, TabControl1->tabCaption(0) + StaticText1->text());
@@ -89,14 +93,21 @@ void TFormMain::FormActivate()
     // A quest of one entry is over before the window shows: nothing to type
     // into. An activation that arrives after the window was closed has no
     // window left to focus.
-    if (Edit1->isEnabled() && isVisible())
+    if (!isVisible())
+        return;
+    if (Edit1->isEnabled()) {
         focusControl(Edit1);
+        return;
+    }
+    // Disabling the box took it out of the running as the chosen control, so
+    // none is chosen and the first tab stop of the cycle takes the focus.
+    TabControl1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormMain::AddLine(const QString &text)
 {
     // One reading of the clock, so date and time are of the same moment.
-    Memo1->appendPlainText(FStamp.line(FClock(), text));
+    Memo1->appendLine(FStamp.line(FClock(), text));
     QTextCursor end = Memo1->textCursor();
     end.movePosition(QTextCursor::End);
     Memo1->setTextCursor(end);
@@ -105,12 +116,22 @@ void TFormMain::AddLine(const QString &text)
 
 void TFormMain::AppException(const std::exception &error)
 {
+    // The chat window stays usable while a box is open, so another send can
+    // fail meanwhile. Its message waits for the open box and is shown next:
+    // one box at a time, however many fail, and no message lost.
+    FPendingErrors.append(exceptionMessage(error));
+    if (FShowingError)
+        return;
+    FShowingError = true;
     TApplication *application = TApplication::instance();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка!"), exceptionMessage(error),
-                    QMessageBox::Ok, application ? application->ErrorBoxOwner() : nullptr);
-    // Modal to the hidden owner only: the chat window stays enabled.
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    while (!FPendingErrors.isEmpty()) {
+        TErrorBox box(QStringLiteral("Ошибка!"), FPendingErrors.takeFirst(),
+                      application ? application->ErrorBoxOwner() : nullptr, this);
+        // Modal to the hidden owner only: the chat window stays enabled.
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    }
+    FShowingError = false;
 }
 
 void TFormMain::buildForm()
@@ -124,6 +145,12 @@ void TFormMain::buildForm()
         Placement::applyFontHeights(this);
         TAlignLayout::installOn(this);
     }
+    // Every line starts with the date, which under a right-to-left locale
+    // begins with a right-to-left mark; the transcript is laid out left to
+    // right whatever its lines start with.
+    QTextOption lines = Memo1->document()->defaultTextOption();
+    lines.setTextDirection(Qt::LeftToRight);
+    Memo1->document()->setDefaultTextOption(lines);
     FClientSize = size();
     applySizeRule();
 }
@@ -162,6 +189,8 @@ QPushButton *TFormMain::enterButton() const
 bool TFormMain::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        placeFrame();
     if (event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
         emit Activate();
@@ -196,14 +225,49 @@ void TFormMain::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TFormMain::placeOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Until the window manager has framed the window its margins are empty
+    // and the client area stands for the frame.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint corner = initialPosition(size().grownBy(margins), screen->availableGeometry(),
+                                          screen->virtualGeometry());
+    if (windowHandle())
+        windowHandle()->setFramePosition(corner);
+    else
+        move(corner);
+}
+
 void TFormMain::showEvent(QShowEvent *event)
 {
     if (!FPlaced && !event->spontaneous()) {
         FPlaced = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            move(initialPosition(frameGeometry().size(), screen->availableGeometry(),
-                                 screen->virtualGeometry()));
-        }
+        placeOnScreen();
+        // The window manager reports the frame (_NET_FRAME_EXTENTS) when it
+        // maps the window, which the window hears as its first exposure.
+        if (windowHandle())
+            windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        placeFrame();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormMain::placeFrame()
+{
+    // Once, when the frame is first known: the frame is centred, not the client area.
+    if (!FPlaced || FFramePlaced || !windowHandle() || windowHandle()->frameMargins().isNull()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    FFramePlaced = true;
+    windowHandle()->removeEventFilter(this);
+    placeOnScreen();
 }

@@ -4,6 +4,7 @@
 #include "ui_MainForm.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -69,6 +70,7 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -78,11 +80,16 @@ private:
     void buildForm();
     void applySizeRule();
     QPushButton *enterButton() const;
+    void placeOnScreen();
+    void placeFrame();
 
     std::unique_ptr<TQuestReader> FQuest;
     TLineStamp FStamp;
     TClock FClock = &QDateTime::currentDateTime;
     QSize FClientSize;
     bool FPlaced = false;
+    bool FFramePlaced = false;
     bool FActivated = false;
+    QStringList FPendingErrors;
+    bool FShowingError = false;
 };

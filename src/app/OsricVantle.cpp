@@ -6,6 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all: a connection opened on a closed descriptor 2 would take
+    // every later warning as its own traffic.
+    OpenStandardDescriptors();
     try {
         usePackedQuest(); // a quest packed into this copy replaces the built-in one
         // The runner goes whether Run returns or throws.

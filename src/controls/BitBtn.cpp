@@ -3,8 +3,12 @@
 #include "PicturePixels.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +106,34 @@ void TBitBtn::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor &colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor TBitBtn::readableDark(const QPalette &palette)
+{
+    // The palette's dark grey, darkened as far as it takes to stand out from
+    // the face at 3:1.
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    QColor dark = palette.color(QPalette::Active, QPalette::Dark);
+    for (int step = 0; step < 32 && contrast(dark, face) < 3.0; ++step)
+        dark = dark.darker(110);
+    return dark;
+}
+
 void TBitBtn::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
@@ -120,9 +152,15 @@ void TBitBtn::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(caption, flags, text());
     } else {
-        painter.setPen(palette().color(QPalette::Light));
+        // The classic disabled caption: crisp, a white emboss a pixel below and
+        // right, the dark grey on top. The disabled group's own colours are too
+        // pale to read on the face, so the active ones are used.
+        QFont crisp = font();
+        crisp.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(crisp);
+        painter.setPen(palette().color(QPalette::Active, QPalette::Light));
         painter.drawText(caption.translated(1, 1), flags, text());
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(readableDark(palette()));
         painter.drawText(caption, flags, text());
     }
 

@@ -41,6 +41,9 @@ public:
 
     // The image of the strip drawn in the button's present state.
     QPixmap currentGlyph() const;
+    // The colour of a disabled caption: readable on the face of palette.
+    static QColor readableDark(const QPalette &palette);
+
     // Where glyph and caption stand in an unpressed button.
     QRect glyphRect() const;
     QRect captionRect() const;

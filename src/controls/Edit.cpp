@@ -1,6 +1,8 @@
 #include "Edit.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -10,6 +12,40 @@ TEdit::TEdit(QWidget *parent)
     // The box paints its border itself, inside the bevel band.
     setFrame(false);
     updateMargins();
+    connect(this, &QLineEdit::textChanged, this, &TEdit::updateCaretBlinking);
+}
+
+namespace {
+
+// The caret's blink is an application-wide setting; boxes holding a long text
+// hold it at zero together, and the last of them to let go puts it back.
+int steadyCarets = 0;
+int blinkTime = 0;
+
+} // namespace
+
+TEdit::~TEdit()
+{
+    if (FSteadyCaret && --steadyCarets == 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(blinkTime);
+}
+
+void TEdit::updateCaretBlinking()
+{
+    const bool steady = text().size() > kSteadyCaretLength;
+    if (steady == FSteadyCaret)
+        return;
+    FSteadyCaret = steady;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    if (steady) {
+        if (steadyCarets++ == 0) {
+            blinkTime = hints->cursorFlashTime();
+            // The caret then stands, shown, and nothing is drawn while the box is idle.
+            hints->setCursorFlashTime(0);
+        }
+    } else if (--steadyCarets == 0) {
+        hints->setCursorFlashTime(blinkTime);
+    }
 }
 
 int TEdit::borderWidth() const

@@ -13,7 +13,11 @@ class TEdit : public QLineEdit, public TBevelled
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
+    ~TEdit() override;
 
+    // Past this many characters the caret stops blinking: each blink redraws
+    // the whole line, and a line of a megabyte takes most of a blink to draw.
+    static constexpr qsizetype kSteadyCaretLength = 65536;
 
 protected:
     void bevelChanged() override { updateMargins(); }
@@ -23,4 +27,7 @@ protected:
 private:
     int borderWidth() const;
     void updateMargins();
+    void updateCaretBlinking();
+
+    bool FSteadyCaret = false;
 };

@@ -5,12 +5,25 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
+#include <QTextCursor>
 
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     updateFrame();
     updateSelectionColours();
+}
+
+void TMemo::appendLine(const QString &line)
+{
+    // The empty block after the last line end takes the new line, and a new
+    // empty block follows it.
+    QTextCursor end(document());
+    end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
+    end.insertText(line);
+    end.insertBlock();
+    end.endEditBlock();
 }
 
 void TMemo::setHideSelection(bool hide)

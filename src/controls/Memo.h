@@ -17,6 +17,10 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
 
+    // Adds a line as the last one, followed by a line end, as a list of lines
+    // holds it: the text always ends with the line end of its last line.
+    void appendLine(const QString &line);
+
     bool hideSelection() const { return FHideSelection; }
     void setHideSelection(bool hide);
 

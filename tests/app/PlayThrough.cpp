@@ -81,7 +81,9 @@ void play(TFormMain &form)
     const QString transcript = form.Memo1->toPlainText();
     std::printf("%s\n", transcript.toUtf8().constData());
     std::fflush(stdout);
-    const QStringList lines = transcript.split(u'\n');
+    if (!transcript.endsWith(u'\n'))
+        fail(QStringLiteral("the last line of the transcript has no line end"));
+    const QStringList lines = transcript.chopped(1).split(u'\n');
     if (!lines.last().endsWith(QStringLiteral(": ") + plan.lastMessage))
         fail(QStringLiteral("the last line is not the last message"));
     if (lines.size() != 3 + 2 * plan.answers.size() || transcript.count(kWrongAnswer) != 1)

@@ -240,7 +240,8 @@ void TestAccessibility::firstMessageIsAnnouncedAsInsertedText()
     QCOMPARE(changes[0].type, QAccessible::TextInserted);
     QCOMPARE(changes[0].position, 0);
     QCOMPARE(plain(changes[0].text), accessibleText(form->Memo1));
-    QVERIFY2(changes[0].text.endsWith(u"Osric Vantle - Первый вопрос: кто открывает ворота без рук?"_s),
+    // The line with the line end that follows it.
+    QVERIFY2(plain(changes[0].text).endsWith(u"Osric Vantle - Первый вопрос: кто открывает ворота без рук?\n"_s),
              qPrintable(changes[0].text));
 }
 
@@ -269,8 +270,8 @@ void TestAccessibility::sentAnswerIsAnnouncedLineByLine()
     form->Edit1->setText(answer);
     form->BitBtn1->click();
 
-    // Each line is announced once, where it begins: after the text that was
-    // there, with the line break that starts it.
+    // Each line is announced once, where it begins: after the line end of
+    // the line before, with the line end that follows it.
     const QList<TTextChange> changes = heardFrom(form->Memo1);
     QCOMPARE(changes.size(), 2);
     const QTextDocument *document = form->Memo1->document();
@@ -281,10 +282,10 @@ void TestAccessibility::sentAnswerIsAnnouncedLineByLine()
 
     QCOMPARE(changes[0].type, QAccessible::TextInserted);
     QCOMPARE(changes[0].position, before);
-    QCOMPARE(plain(changes[0].text), u'\n' + echo);
+    QCOMPARE(plain(changes[0].text), echo + u'\n');
     QCOMPARE(changes[1].type, QAccessible::TextInserted);
     QCOMPARE(changes[1].position, before + changes[0].text.size());
-    QCOMPARE(plain(changes[1].text), u'\n' + answered);
+    QCOMPARE(plain(changes[1].text), answered + u'\n');
 
     // What was announced is what a screen reader finds at those places.
     const QString text = accessibleText(form->Memo1);

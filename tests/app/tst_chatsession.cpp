@@ -30,7 +30,11 @@ const QString fixedStamp = u"16.12.2026 21:40:05: "_s;
 
 QStringList transcript(const TFormMain &form)
 {
-    const QString text = form.Memo1->toPlainText();
+    // Every line is followed by a line end, the last one too.
+    QString text = form.Memo1->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        qFatal("the transcript's last line has no line end: %s", qPrintable(text));
+    text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
@@ -322,13 +326,14 @@ void TestChatSession::oneEntryQuestOpensFinished()
     QVERIFY(!form->Edit1->isEnabled());
     QVERIFY(!form->BitBtn1->isEnabled());
 
-    // No control was chosen, so the activation gives the focus to the tab strip,
-    // silently: there is nothing to type into.
+    // Disabling the input box left no control chosen, so the activation gives
+    // the focus to the first tab stop, the tab strip (the tab control passes
+    // it to its tab bar), silently: there is nothing to type into.
     TBoxSeen box;
     const auto dismisser = dismissNextBox(box, *form);
     showActive(*form);
-    QTRY_VERIFY(form->TabControl1->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == form->TabControl1);
+    QVERIFY(form->TabControl1->focusProxy());
+    QTRY_COMPARE(QApplication::focusWidget(), form->TabControl1->focusProxy());
     QTest::qWait(50);
     QVERIFY2(!box.seen, qPrintable(box.text));
 }

@@ -57,7 +57,11 @@ TFormMain::TQuestFactory hostileQuest()
 // would turn no-break spaces into blanks.
 QStringList transcript(const TFormMain &form)
 {
-    return form.Memo1->document()->toRawText().split(QChar::ParagraphSeparator);
+    // The last line end leaves an empty line after the last one.
+    QStringList lines = form.Memo1->document()->toRawText().split(QChar::ParagraphSeparator);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 // A line as the transcript shows it: broken at CR LF, CR, LF and the

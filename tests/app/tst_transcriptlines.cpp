@@ -1,0 +1,149 @@
+#include "AppRunner.h"
+#include "Application.h"
+#include "Base64.h"
+#include "CodePage.h"
+#include "MainForm.h"
+#include "QuestReader.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// How lines stand in the transcript: each followed by its line end, the
+// newest in view with the caret after it, and laid out left to right under
+// any locale.
+class TestTranscriptLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void everyLineIsFollowedByALineEnd();
+    void newestLineStaysInViewWithTheCaretAfterIt();
+    void linesKeepLeftToRightLayout_data();
+    void linesKeepLeftToRightLayout();
+
+private:
+    std::unique_ptr<TFormMain> makeForm();
+};
+
+namespace {
+
+const QString kWrongAnswer = u"> Неверный ответ!!!"_s;
+
+void send(TFormMain &form, const QString &text)
+{
+    form.Edit1->setText(text);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+}
+
+} // namespace
+
+std::unique_ptr<TFormMain> TestTranscriptLines::makeForm()
+{
+    QFile file(QFINDTESTDATA("data/three.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the quest fixture data/three.xml");
+    const QByteArray resource = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
+    auto form = std::make_unique<TFormMain>(nullptr, [resource] { return std::make_unique<TQuestReader>(resource); });
+    form->SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 40, 5)); });
+    return form;
+}
+
+void TestTranscriptLines::cleanup()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTranscriptLines::everyLineIsFollowedByALineEnd()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto form = makeForm();
+    const QString stamp = u"16.12.2026 21:40:05: "_s;
+    // The first line carries the moment of construction, before the test's clock.
+    const QString first = form->Memo1->toPlainText();
+    QVERIFY2(first.endsWith(u": Osric Vantle - Первый вопрос: кто открывает ворота без рук?\n"_s), qPrintable(first));
+    QCOMPARE(first.count(u'\n'), 1);
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    send(*form, u"нет"_s);
+    QCOMPARE(form->Memo1->toPlainText(), first + stamp + u"Vemo - нет\n"_s + stamp + kWrongAnswer + u'\n');
+}
+
+void TestTranscriptLines::newestLineStaysInViewWithTheCaretAfterIt()
+{
+    const auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Far more lines than the transcript shows at once.
+    for (int i = 0; i < 30; ++i)
+        send(*form, u"нет %1"_s.arg(i));
+    QCoreApplication::processEvents();
+
+    TMemo *memo = form->Memo1;
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    const QTextCursor caret = memo->textCursor();
+    QVERIFY(caret.atEnd());
+    QVERIFY(!caret.hasSelection());
+    const QTextBlock newest = memo->document()->lastBlock().previous();
+    QVERIFY(newest.text().endsWith(kWrongAnswer));
+    // Both the newest line and the caret below it lie inside the viewport.
+    const QRect view = memo->viewport()->rect();
+    QVERIFY(view.contains(memo->cursorRect()));
+    QTextCursor atNewest(newest);
+    QVERIFY(view.contains(memo->cursorRect(atNewest)));
+}
+
+void TestTranscriptLines::linesKeepLeftToRightLayout_data()
+{
+    QTest::addColumn<QLocale>("locale");
+
+    QTest::addRow("under Egyptian Arabic, whose date starts with a right-to-left mark")
+        << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::addRow("under Hebrew") << QLocale(QLocale::Hebrew, QLocale::Israel);
+    QTest::addRow("under Persian, with its own digits") << QLocale(QLocale::Persian, QLocale::Iran);
+    QTest::addRow("under Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+void TestTranscriptLines::linesKeepLeftToRightLayout()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    const auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    send(*form, u"нет"_s);
+
+    const QTextDocument *document = form->Memo1->document();
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        ++lines;
+        QVERIFY2(block.textDirection() == Qt::LeftToRight, qPrintable(block.text()));
+        // Left to right, the text after the stamp stands right of the ": "
+        // that ends the stamp; a right-to-left paragraph puts it left of it.
+        const QTextLine line = block.layout()->lineAt(0);
+        const int colon = block.text().indexOf(u": "_s);
+        QVERIFY2(line.cursorToX(colon + 2) > line.cursorToX(colon), qPrintable(block.text()));
+    }
+    QCOMPARE(lines, 3);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    PrepareApplication(application);
+    TestTranscriptLines test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_transcriptlines.moc"

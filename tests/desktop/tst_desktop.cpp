@@ -1,0 +1,604 @@
+// The real program on a real X server with a real window manager: Xvfb and
+// openbox, started here and stopped by their process ids. Everything checked
+// is read back from what X shows (xprop, xwininfo, the clipboard, pixels),
+// not from Qt's own idea of its windows.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMainCaption = u"VemoChat: Osric Vantle"_s;
+const QString kErrorCaption = u"Ошибка!"_s;
+const QString kStartupCaption = u"Application Error"_s;
+constexpr int kWait = 20000;
+
+struct TOutput
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QRect clientRect(const QString &xwininfo)
+{
+    auto field = [&](const char *name) {
+        const QRegularExpression pattern(QString::fromLatin1(name) + uR"(:\s+(-?\d+))"_s);
+        return pattern.match(xwininfo).captured(1).toInt();
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+QList<int> numbers(const QString &text)
+{
+    QList<int> values;
+    static const QRegularExpression number(u"-?\\d+"_s);
+    for (const auto &match : number.globalMatch(text.section(u'=', 1)))
+        values.append(match.captured().toInt());
+    return values;
+}
+
+// Relative luminance and contrast ratio as WCAG defines them.
+double luminance(QRgb colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void everyWindowReadsExactlyItsCaption_data();
+    void everyWindowReadsExactlyItsCaption();
+    void frameIsCentredInTheWorkArea();
+    void errorBoxStandsOverTheChatWindowWhichStaysUsable();
+    void typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds();
+    void oneEntryQuestStartsOnTheTabStrip();
+    void disabledOkButtonReadsAtThreeToOne();
+    void qtOptionsChangeNothing_data();
+    void qtOptionsChangeNothing();
+    void closedStandardDescriptorsDoNotHang();
+
+private:
+    TOutput run(const QString &tool, const QStringList &arguments, int timeout = 10000);
+    QString need(const QString &tool);
+    std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments = {},
+                                    const QProcessEnvironment *environment = nullptr);
+    void stop(std::unique_ptr<QProcess> &process);
+    QList<qulonglong> visibleWindowsOf(const QProcess &program);
+    QString caption(qulonglong window);
+    std::optional<qulonglong> waitForWindow(const QProcess &program, const QString &caption);
+    QRect frameOf(qulonglong window);
+    QRect clientOf(qulonglong window);
+    QRect workArea();
+    void keys(qulonglong window, const QStringList &keys);
+    void type(qulonglong window, const QString &text);
+    QByteArray clipboard();
+    QByteArray copyOfFocusedText(qulonglong window);
+    QImage shot(qulonglong window);
+    void waitForFrame(qulonglong window);
+
+    QProcessEnvironment FEnvironment;
+    QString FDisplay;
+    std::unique_ptr<QProcess> FServer;
+    std::unique_ptr<QProcess> FWindowManager;
+    std::unique_ptr<QProcess> FProgram;
+    QString FXdotool, FXprop, FXwininfo, FXclip, FImport;
+};
+
+QString TestDesktop::need(const QString &tool)
+{
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty())
+        qFatal("%s is missing: scripts/install-deps.sh installs it", qPrintable(tool));
+    return path;
+}
+
+void TestDesktop::initTestCase()
+{
+    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed (package xvfb), so there is no X server to run the program on");
+    FXdotool = need(u"xdotool"_s);
+    FXprop = need(u"xprop"_s);
+    FXwininfo = need(u"xwininfo"_s);
+    FXclip = need(u"xclip"_s);
+    FImport = need(u"import"_s);
+    const QString openbox = need(u"openbox"_s);
+
+    // -displayfd 1: the server picks a free display and writes its number to
+    // standard output once it accepts connections.
+    FServer = std::make_unique<QProcess>();
+    FServer->start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-dpi"_s,
+                          u"96"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+    QByteArray number;
+    const QDeadlineTimer deadline(kWait);
+    while (!number.contains('\n') && !deadline.hasExpired() && FServer->state() != QProcess::NotRunning) {
+        FServer->waitForReadyRead(200);
+        number += FServer->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        const QByteArray why = FServer->readAllStandardError().trimmed().split('\n').last();
+        FServer->kill();
+        FServer->waitForFinished();
+        FServer.reset();
+        QSKIP(qPrintable(u"Xvfb could not start: "_s + QString::fromLocal8Bit(why)));
+    }
+    FDisplay = u":"_s + QString::fromLatin1(number.trimmed());
+
+    FEnvironment = QProcessEnvironment::systemEnvironment();
+    FEnvironment.remove(u"QT_QPA_PLATFORM"_s);
+    FEnvironment.remove(u"WAYLAND_DISPLAY"_s);
+    FEnvironment.remove(u"XAUTHORITY"_s);
+    FEnvironment.insert(u"DISPLAY"_s, FDisplay);
+    // xprop writes names in the locale's encoding; this one is always there.
+    FEnvironment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    FEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+
+    FWindowManager = std::make_unique<QProcess>();
+    FWindowManager->setProcessEnvironment(FEnvironment);
+    FWindowManager->start(openbox, {u"--sm-disable"_s});
+    QVERIFY(FWindowManager->waitForStarted());
+    // openbox is ready once it names itself on the root window.
+    const QDeadlineTimer managed(kWait);
+    while (!run(FXprop, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).out.contains("window id")) {
+        QVERIFY2(!managed.hasExpired(), "openbox did not take over the display");
+        QThread::msleep(100);
+    }
+    // and has put up its work area.
+    while (numbers(QString::fromUtf8(run(FXprop, {u"-root"_s, u"_NET_WORKAREA"_s}).out)).size() < 4) {
+        QVERIFY2(!managed.hasExpired(), "openbox set no work area");
+        QThread::msleep(100);
+    }
+}
+
+void TestDesktop::cleanupTestCase()
+{
+    for (auto *process : {&FWindowManager, &FServer}) {
+        if (*process) {
+            (*process)->terminate();
+            if (!(*process)->waitForFinished(5000)) {
+                (*process)->kill();
+                (*process)->waitForFinished();
+            }
+        }
+    }
+}
+
+void TestDesktop::cleanup()
+{
+    stop(FProgram);
+}
+
+TOutput TestDesktop::run(const QString &tool, const QStringList &arguments, int timeout)
+{
+    QProcess process;
+    process.setProcessEnvironment(FEnvironment);
+    process.start(tool, arguments);
+    TOutput output;
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        return output;
+    }
+    output.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    output.out = process.readAllStandardOutput();
+    output.err = process.readAllStandardError();
+    return output;
+}
+
+std::unique_ptr<QProcess> TestDesktop::start(const QString &program, const QStringList &arguments,
+                                             const QProcessEnvironment *environment)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment ? *environment : FEnvironment);
+    process->start(program, arguments);
+    process->waitForStarted();
+    return process;
+}
+
+void TestDesktop::stop(std::unique_ptr<QProcess> &process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    process.reset();
+}
+
+QList<qulonglong> TestDesktop::visibleWindowsOf(const QProcess &program)
+{
+    QList<qulonglong> windows;
+    const TOutput found = run(FXdotool, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                         QString::number(program.processId())});
+    for (const QByteArray &line : found.out.split('\n')) {
+        bool ok = false;
+        const qulonglong id = line.trimmed().toULongLong(&ok);
+        if (ok)
+            windows.append(id);
+    }
+    return windows;
+}
+
+QString TestDesktop::caption(qulonglong window)
+{
+    const QString said = QString::fromUtf8(
+        run(FXprop, {u"-id"_s, QString::number(window), u"-notype"_s, u"_NET_WM_NAME"_s}).out);
+    const qsizetype first = said.indexOf(u'"');
+    const qsizetype last = said.lastIndexOf(u'"');
+    if (first < 0 || last <= first)
+        return {};
+    return said.mid(first + 1, last - first - 1).replace(u"\\\""_s, u"\""_s).replace(u"\\\\"_s, u"\\"_s);
+}
+
+std::optional<qulonglong> TestDesktop::waitForWindow(const QProcess &program, const QString &wanted)
+{
+    const QDeadlineTimer deadline(kWait);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        for (const qulonglong window : visibleWindowsOf(program)) {
+            if (caption(window) == wanted)
+                return window;
+        }
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+QRect TestDesktop::clientOf(qulonglong window)
+{
+    return clientRect(QString::fromUtf8(run(FXwininfo, {u"-id"_s, QString::number(window)}).out));
+}
+
+QRect TestDesktop::frameOf(qulonglong window)
+{
+    const QList<int> extents = numbers(QString::fromUtf8(
+        run(FXprop, {u"-id"_s, QString::number(window), u"-notype"_s, u"_NET_FRAME_EXTENTS"_s}).out));
+    const QRect client = clientOf(window);
+    if (extents.size() != 4)
+        return client;
+    // left, right, top, bottom
+    return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+void TestDesktop::waitForFrame(qulonglong window)
+{
+    // Framed, and no longer moving.
+    const QDeadlineTimer deadline(kWait);
+    QRect before;
+    while (!deadline.hasExpired()) {
+        const QRect now = frameOf(window);
+        if (now == before && now != clientOf(window))
+            return;
+        before = now;
+        QThread::msleep(300);
+    }
+}
+
+QRect TestDesktop::workArea()
+{
+    const QList<int> area = numbers(QString::fromUtf8(run(FXprop, {u"-root"_s, u"-notype"_s, u"_NET_WORKAREA"_s}).out));
+    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+}
+
+void TestDesktop::keys(qulonglong window, const QStringList &keys)
+{
+    run(FXdotool, QStringList{u"windowactivate"_s, u"--sync"_s, QString::number(window), u"key"_s,
+                              u"--clearmodifiers"_s, u"--delay"_s, u"60"_s} + keys);
+    QThread::msleep(200);
+}
+
+void TestDesktop::type(qulonglong window, const QString &text)
+{
+    run(FXdotool, {u"windowactivate"_s, u"--sync"_s, QString::number(window), u"type"_s, u"--delay"_s,
+                   u"40"_s, text});
+    QThread::msleep(200);
+}
+
+QByteArray TestDesktop::clipboard()
+{
+    const TOutput got = run(FXclip, {u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-target"_s, u"UTF8_STRING"_s});
+    return got.exitCode == 0 ? got.out : QByteArray();
+}
+
+QByteArray TestDesktop::copyOfFocusedText(qulonglong window)
+{
+    keys(window, {u"ctrl+a"_s, u"ctrl+c"_s});
+    return clipboard();
+}
+
+QImage TestDesktop::shot(qulonglong window)
+{
+    return QImage::fromData(run(FImport, {u"-window"_s, QString::number(window), u"png:-"_s}).out, "PNG");
+}
+
+void TestDesktop::everyWindowReadsExactlyItsCaption_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+
+    QTest::addRow("the chat window reads its caption, and nothing after it")
+        << QStringLiteral(PROGRAM) << QString() << kMainCaption;
+    QTest::addRow("the error box of a failed send reads Ошибка! alone")
+        << QStringLiteral(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption;
+    QTest::addRow("the report of a failed start reads Application Error alone")
+        << QStringLiteral(PROGRAM_FAILING_START) << QString() << kStartupCaption;
+}
+
+void TestDesktop::everyWindowReadsExactlyItsCaption()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+
+    FProgram = start(program);
+    if (!typed.isEmpty()) {
+        const auto chat = waitForWindow(*FProgram, kMainCaption);
+        QVERIFY(chat);
+        type(*chat, typed);
+        keys(*chat, {u"Return"_s});
+    }
+    const auto window = waitForWindow(*FProgram, caption);
+    QStringList seen;
+    for (const qulonglong each : visibleWindowsOf(*FProgram))
+        seen.append(this->caption(each));
+    QVERIFY2(window, qPrintable(seen.join(u" | "_s)));
+    for (const QString &each : seen)
+        QVERIFY2(each == kMainCaption || each == kErrorCaption || each == kStartupCaption, qPrintable(each));
+    if (caption == kStartupCaption) {
+        // With no window left to stand over, it stands in the middle of the work area.
+        waitForFrame(*window);
+        const QRect frame = frameOf(*window);
+        const QRect area = workArea();
+        const QString where = u"report %1,%2 %3x%4 in the work area %5x%6"_s.arg(frame.x()).arg(frame.y())
+            .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
+        QVERIFY2(std::abs(frame.center().x() - area.center().x()) <= 1, qPrintable(where));
+        QVERIFY2(std::abs(frame.center().y() - area.center().y()) <= 1, qPrintable(where));
+        // Dismissed, the report ends the program with 1.
+        keys(*window, {u"Return"_s});
+        QVERIFY(FProgram->waitForFinished(kWait));
+        QCOMPARE(FProgram->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(FProgram->exitCode(), 1);
+    }
+}
+
+void TestDesktop::frameIsCentredInTheWorkArea()
+{
+    FProgram = start(QStringLiteral(PROGRAM));
+    const auto window = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(window);
+    waitForFrame(*window);
+    const QRect frame = frameOf(*window);
+    const QRect area = workArea();
+    QVERIFY(frame.size() != clientOf(*window).size());
+    const QString where = u"frame %1,%2 %3x%4 in the work area %5,%6 %7x%8"_s.arg(frame.x()).arg(frame.y())
+        .arg(frame.width()).arg(frame.height()).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    QVERIFY2(std::abs(frame.left() - (area.left() + (area.width() - frame.width()) / 2)) <= 1, qPrintable(where));
+    QVERIFY2(std::abs(frame.top() - (area.top() + (area.height() - frame.height()) / 2)) <= 1, qPrintable(where));
+}
+
+void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
+{
+    FProgram = start(QStringLiteral(PROGRAM_FAILING_SEND));
+    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(chat);
+    waitForFrame(*chat);
+    type(*chat, u"x"_s);
+    keys(*chat, {u"Return"_s});
+    const auto box = waitForWindow(*FProgram, kErrorCaption);
+    QVERIFY(box);
+    waitForFrame(*box);
+
+    const QRect chatFrame = frameOf(*chat);
+    const QRect boxFrame = frameOf(*box);
+    const QString where = u"box %1,%2 %3x%4 over the chat window %5,%6 %7x%8"_s.arg(boxFrame.x()).arg(boxFrame.y())
+        .arg(boxFrame.width()).arg(boxFrame.height()).arg(chatFrame.x()).arg(chatFrame.y())
+        .arg(chatFrame.width()).arg(chatFrame.height());
+    QVERIFY2(std::abs(boxFrame.center().x() - chatFrame.center().x()) <= 1, qPrintable(where));
+    QVERIFY2(std::abs(boxFrame.center().y() - chatFrame.center().y()) <= 1, qPrintable(where));
+
+    // The chat window still takes keys: the failed text is kept, more is
+    // typed after it, and another failing send opens no second box.
+    type(*chat, u"y"_s);
+    QCOMPARE(copyOfFocusedText(*chat), QByteArray("xy"));
+    keys(*chat, {u"End"_s, u"Return"_s});
+    QThread::msleep(500);
+    int boxes = 0;
+    for (const qulonglong window : visibleWindowsOf(*FProgram))
+        boxes += caption(window) == kErrorCaption;
+    QCOMPARE(boxes, 1);
+
+    // The second error waits for the first box, and shows once that is dismissed.
+    keys(*box, {u"Return"_s});
+    const auto second = waitForWindow(*FProgram, kErrorCaption);
+    QVERIFY2(second, "the second error was lost");
+    keys(*second, {u"Return"_s});
+    QThread::msleep(500);
+    for (const qulonglong window : visibleWindowsOf(*FProgram))
+        QVERIFY(caption(window) != kErrorCaption);
+    QVERIFY(FProgram->state() == QProcess::Running);
+}
+
+void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds()
+{
+    FProgram = start(QStringLiteral(PROGRAM));
+    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(chat);
+    type(*chat, u"abc"_s);
+    QCOMPARE(copyOfFocusedText(*chat), QByteArray("abc"));
+
+    // Tab goes on from the input box to the transcript.
+    keys(*chat, {u"Tab"_s});
+    QString transcript = QString::fromUtf8(copyOfFocusedText(*chat));
+    QVERIFY2(transcript.endsWith(u'\n') && transcript.count(u'\n') == 1, qPrintable(transcript));
+    QVERIFY2(transcript.contains(u": Osric Vantle - "_s), qPrintable(transcript));
+
+    keys(*chat, {u"shift+Tab"_s, u"Return"_s});
+    keys(*chat, {u"Tab"_s});
+    transcript = QString::fromUtf8(copyOfFocusedText(*chat));
+    const QStringList lines = transcript.split(u'\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[1].endsWith(u": Vemo - abc"_s), qPrintable(transcript));
+    QVERIFY2(lines[2].endsWith(u": > Неверный ответ!!!"_s), qPrintable(transcript));
+    QCOMPARE(lines[3], QString());
+}
+
+void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
+{
+    FProgram = start(QStringLiteral(PROGRAM_ONE_ENTRY));
+    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(chat);
+    QThread::msleep(300);
+    // On the tab strip there is nothing to select or copy.
+    QCOMPARE(copyOfFocusedText(*chat), QByteArray());
+    // Next in the cycle, with the input box and the button disabled: the transcript.
+    keys(*chat, {u"Tab"_s});
+    QVERIFY(copyOfFocusedText(*chat).contains("Старый город"));
+}
+
+void TestDesktop::disabledOkButtonReadsAtThreeToOne()
+{
+    FProgram = start(QStringLiteral(PROGRAM));
+    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(chat);
+    QThread::msleep(300);
+    const QImage window = shot(*chat);
+    QVERIFY(!window.isNull());
+    // BitBtn1 stands at 531,359, 100x82 in the client area; inside its 2-px edges.
+    const QImage button = window.copy(531 + 3, 359 + 3, 100 - 6, 82 - 6);
+    const QRgb face = button.pixel(2, 2);
+
+    // Columns holding anything but the face: the glyph, then the caption.
+    QList<int> inked;
+    for (int x = 0; x < button.width(); ++x) {
+        for (int y = 0; y < button.height(); ++y) {
+            if (button.pixel(x, y) != face) {
+                inked.append(x);
+                break;
+            }
+        }
+    }
+    QVERIFY(!inked.isEmpty());
+    QList<QPair<int, int>> parts{{inked.first(), inked.first()}};
+    for (const int x : inked) {
+        if (x > parts.last().second + 2)
+            parts.append({x, x});
+        parts.last().second = x;
+    }
+    QCOMPARE(parts.size(), 2);
+    for (const auto &[from, to] : parts) {
+        double best = 1;
+        bool emboss = false;
+        for (int x = from; x <= to; ++x) {
+            for (int y = 0; y < button.height(); ++y) {
+                best = std::max(best, contrast(button.pixel(x, y), face));
+                emboss = emboss || qGray(button.pixel(x, y)) == 255;
+            }
+        }
+        QVERIFY2(best >= 3.0, qPrintable(u"columns %1 to %2: %3:1"_s.arg(from).arg(to).arg(best, 0, 'f', 2)));
+        QVERIFY2(emboss, qPrintable(u"columns %1 to %2 have no white emboss"_s.arg(from).arg(to)));
+    }
+}
+
+void TestDesktop::qtOptionsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("options");
+
+    QTest::addRow("-qwindowtitle does not rename the window") << QStringList{u"-qwindowtitle"_s, u"Hacked"_s};
+    QTest::addRow("-reverse does not mirror the window") << QStringList{u"-reverse"_s};
+    QTest::addRow("-stylesheet does not recolour the window")
+        << QStringList{u"-stylesheet"_s, QFINDTESTDATA("data/recolour.qss")};
+    QTest::addRow("-style does not change the look") << QStringList{u"-style"_s, u"fusion"_s};
+}
+
+void TestDesktop::qtOptionsChangeNothing()
+{
+    QFETCH(QStringList, options);
+
+    // Everything but the transcript (its lines carry the time) and the input
+    // box (its caret blinks) is compared pixel for pixel with a plain start.
+    auto masked = [](QImage image) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+        for (const QRect &moving : {QRect(4, 140, 627, 216), QRect(74, 359, 457, 82)}) {
+            for (int y = moving.top(); y <= moving.bottom() && y < image.height(); ++y)
+                for (int x = moving.left(); x <= moving.right() && x < image.width(); ++x)
+                    image.setPixel(x, y, 0);
+        }
+        return image;
+    };
+    FProgram = start(QStringLiteral(PROGRAM));
+    auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY(chat);
+    QThread::msleep(300);
+    const QImage plain = masked(shot(*chat));
+    stop(FProgram);
+
+    FProgram = start(QStringLiteral(PROGRAM), options);
+    chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY2(chat, "the window did not come up under its own caption");
+    QThread::msleep(300);
+    const QImage optioned = masked(shot(*chat));
+    QVERIFY(!plain.isNull());
+    QCOMPARE(optioned.size(), plain.size());
+    QVERIFY(optioned == plain);
+}
+
+void TestDesktop::closedStandardDescriptorsDoNotHang()
+{
+    QProcessEnvironment environment = FEnvironment;
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    FProgram = std::make_unique<QProcess>();
+    FProgram->setProcessEnvironment(environment);
+    FProgram->setChildProcessModifier([] {
+        ::close(0);
+        ::close(1);
+        ::close(2);
+    });
+    FProgram->start(QStringLiteral(PROGRAM), {});
+    QVERIFY(FProgram->waitForStarted());
+    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    QVERIFY2(chat, "no window came up");
+    keys(*chat, {u"alt+F4"_s});
+    QVERIFY(FProgram->waitForFinished(kWait));
+    QCOMPARE(FProgram->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(FProgram->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDesktop)
+#include "tst_desktop.moc"
