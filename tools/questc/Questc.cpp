@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <new>
+#include <variant>
 
 namespace {
 
@@ -182,7 +183,10 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
     return std::nullopt;
 }
 
-int runCheck(const QStringList &arguments, const TQuestcIo &io)
+// The file names of a command whose only option is --help. Otherwise the
+// exit status: the help was written, or the arguments were a usage error.
+std::variant<QStringList, int> fileArguments(const QStringList &arguments, const QString &command,
+                                             const QString &help, const TQuestcIo &io)
 {
     QStringList files;
     bool optionsEnded = false;
@@ -192,15 +196,24 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
             continue;
         }
         if (!optionsEnded && isHelp(argument)) {
-            write(io.out, named(kCheckHelp, io));
+            write(io.out, named(help, io));
             return qeOk;
         }
         if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
-            return usageError(io, QStringLiteral("check: unknown option '%1'").arg(argument));
+            return usageError(io, QStringLiteral("%1: unknown option '%2'").arg(command, argument));
         files << argument;
     }
     if (files.isEmpty())
-        return usageError(io, QStringLiteral("check: no quest file given"));
+        return usageError(io, QStringLiteral("%1: no quest file given").arg(command));
+    return files;
+}
+
+int runCheck(const QStringList &arguments, const TQuestcIo &io)
+{
+    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("check"), kCheckHelp, io);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const QStringList &files = std::get<QStringList>(parsed);
 
     qsizetype errors = 0;
     qsizetype warnings = 0;
@@ -285,25 +298,13 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
 
 int runPlay(const QStringList &arguments, const TQuestcIo &io)
 {
-    QString input;
-    bool optionsEnded = false;
-    for (const QString &argument : arguments) {
-        if (!optionsEnded && argument == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && isHelp(argument)) {
-            write(io.out, named(kPlayHelp, io));
-            return qeOk;
-        }
-        if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
-            return usageError(io, QStringLiteral("play: unknown option '%1'").arg(argument));
-        if (!input.isEmpty())
-            return usageError(io, QStringLiteral("play: one quest file at a time"));
-        input = argument;
-    }
-    if (input.isEmpty())
-        return usageError(io, QStringLiteral("play: no quest file given"));
+    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("play"), kPlayHelp, io);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const QStringList &files = std::get<QStringList>(parsed);
+    if (files.size() > 1)
+        return usageError(io, QStringLiteral("play: one quest file at a time"));
+    const QString &input = files.first();
 
     const std::optional<TQuestSource> source = readSoundQuest(io, input, QStringLiteral("play"));
     if (!source)
