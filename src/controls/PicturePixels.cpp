@@ -12,7 +12,9 @@ constexpr qsizetype kHeaderSize = 24;
 // Far above any picture of the window; keeps the size arithmetic in range.
 constexpr quint32 kMaxSide = 16384;
 
-bool is32Bit(QImage::Format format)
+// Takes the number as stored, so that a damaged one is refused before it is
+// ever held as a format.
+bool is32Bit(quint32 format)
 {
     switch (format) {
     case QImage::Format_RGB32:
@@ -51,7 +53,7 @@ TPicturePixels readPicturePixels(QByteArrayView data)
         fields[i] = qFromLittleEndian<quint32>(data.data() + 4 + 4 * i);
     const auto [width, height, format, sourceWidth, sourceHeight] = fields;
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || sourceWidth > kMaxSide
-        || sourceHeight > kMaxSide || !is32Bit(static_cast<QImage::Format>(format)))
+        || sourceHeight > kMaxSide || !is32Bit(format))
         return {};
     const qsizetype row = static_cast<qsizetype>(width) * 4;
     if (data.size() != kHeaderSize + row * static_cast<qsizetype>(height))
