@@ -44,7 +44,7 @@ void reportFrame(QWidget *window)
     const long peak = peakResidentKiB();
     qsizetype lines = -1;
     if (const auto *transcript = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
-        lines = transcript->document()->isEmpty() ? 0 : transcript->document()->blockCount();
+        lines = transcript->document()->blockCount() - 1; // each line ends with a line end
     std::printf("FRAME %lld %ld %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peak,
                 static_cast<long long>(lines));
     std::fflush(stdout);

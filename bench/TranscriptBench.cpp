@@ -63,6 +63,7 @@ private:
     qint64 send();
     // Only this one is counted under callgrind; the warm-up send is not.
     [[gnu::noinline]] qint64 measuredSend();
+    int lineCount() const;
     void fillTo(int lines);
     void dropLinesAfter(int lines);
 
@@ -77,7 +78,7 @@ void TTranscriptBench::initTestCase()
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QCOMPARE(FForm->Quest().State(), qsAwaitAnswer);
-    QCOMPARE(FForm->Memo1->document()->blockCount(), 1);
+    QCOMPARE(lineCount(), 1);
     FForm->Memo1->viewport()->installEventFilter(&FPaints);
 }
 
@@ -93,11 +94,17 @@ void TTranscriptBench::sendCost_data()
         QTest::addRow("%d", lines) << lines;
 }
 
+// Every line is followed by a line end, so the last block is the empty one
+// after the last line.
+int TTranscriptBench::lineCount() const
+{
+    return FForm->Memo1->document()->blockCount() - 1;
+}
+
 // Lines as the transcript holds them: echo and wrong-answer line in turn.
 void TTranscriptBench::fillTo(int lines)
 {
-    QTextDocument *document = FForm->Memo1->document();
-    if (document->blockCount() > lines) {
+    if (lineCount() > lines) {
         dropLinesAfter(lines);
         return;
     }
@@ -106,11 +113,13 @@ void TTranscriptBench::fillTo(int lines)
     const QString wrong = stamp.line(QDateTime::currentDateTime(), QStringLiteral("> Неверный ответ!!!"));
     // A thousand lines at a time: one append makes a block of each line, as
     // that many sends would, but far faster under callgrind.
-    while (document->blockCount() < lines) {
+    while (lineCount() < lines) {
         QStringList chunk;
-        for (int i = document->blockCount(); i < lines && chunk.size() < 1000; ++i)
+        for (int i = lineCount(); i < lines && chunk.size() < 1000; ++i)
             chunk.append(i % 2 ? echo : wrong);
-        FForm->Memo1->appendPlainText(chunk.join(u'\n'));
+        QTextCursor end(FForm->Memo1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(chunk.join(u'\n') + u'\n');
         // Let the layout and the scroll bar follow, as they do between sends.
         QCoreApplication::processEvents();
     }
@@ -120,8 +129,9 @@ void TTranscriptBench::fillTo(int lines)
 void TTranscriptBench::dropLinesAfter(int lines)
 {
     QTextDocument *document = FForm->Memo1->document();
-    QTextCursor cursor(document->findBlockByNumber(lines - 1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    // From the start of the block after line number `lines` to the end: the
+    // line end of the last kept line stays.
+    QTextCursor cursor(document->findBlockByNumber(lines));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     FForm->Memo1->moveCursor(QTextCursor::End);
@@ -153,7 +163,7 @@ void TTranscriptBench::sendCost()
 {
     QFETCH(int, lines);
     fillTo(lines);
-    QCOMPARE(FForm->Memo1->document()->blockCount(), lines);
+    QCOMPARE(lineCount(), lines);
 
     std::vector<qint64> times;
     for (int i = -1; i < kSends; ++i) {
@@ -161,8 +171,8 @@ void TTranscriptBench::sendCost()
         QVERIFY(FForm->BitBtn1->isEnabled());
         const qint64 elapsed = i < 0 ? send() : measuredSend();
         QVERIFY2(elapsed >= 0, "the send was not repainted");
-        QCOMPARE(FForm->Memo1->document()->blockCount(), lines + 2);
-        QVERIFY(FForm->Memo1->document()->lastBlock().text().endsWith(QStringLiteral("> Неверный ответ!!!")));
+        QCOMPARE(lineCount(), lines + 2);
+        QVERIFY(FForm->Memo1->document()->lastBlock().previous().text().endsWith(QStringLiteral("> Неверный ответ!!!")));
         if (i >= 0)
             times.push_back(elapsed);
         dropLinesAfter(lines);
