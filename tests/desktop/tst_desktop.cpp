@@ -380,11 +380,11 @@ void TestDesktop::everyWindowReadsExactlyItsCaption_data()
     QTest::addColumn<QString>("caption");
 
     QTest::addRow("the chat window reads its caption, and nothing after it")
-        << QStringLiteral(PROGRAM) << QString() << kMainCaption;
+        << QString::fromUtf8(PROGRAM) << QString() << kMainCaption;
     QTest::addRow("the error box of a failed send reads Ошибка! alone")
-        << QStringLiteral(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption;
+        << QString::fromUtf8(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption;
     QTest::addRow("the report of a failed start reads Application Error alone")
-        << QStringLiteral(PROGRAM_FAILING_START) << QString() << kStartupCaption;
+        << QString::fromUtf8(PROGRAM_FAILING_START) << QString() << kStartupCaption;
 }
 
 void TestDesktop::everyWindowReadsExactlyItsCaption()
@@ -432,11 +432,11 @@ void TestDesktop::everyWindowOffersOnlyItsButtons_data()
     QTest::addColumn<bool>("minimise");
 
     QTest::addRow("the chat window offers its menu, minimise and close, and no maximise")
-        << QStringLiteral(PROGRAM) << QString() << kMainCaption << true;
+        << QString::fromUtf8(PROGRAM) << QString() << kMainCaption << true;
     QTest::addRow("the error box of a failed send offers close alone")
-        << QStringLiteral(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption << false;
+        << QString::fromUtf8(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption << false;
     QTest::addRow("the report of a failed start offers close alone")
-        << QStringLiteral(PROGRAM_FAILING_START) << QString() << kStartupCaption << false;
+        << QString::fromUtf8(PROGRAM_FAILING_START) << QString() << kStartupCaption << false;
 }
 
 void TestDesktop::everyWindowOffersOnlyItsButtons()
@@ -494,7 +494,7 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
 
 void TestDesktop::frameIsCentredInTheWorkArea()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto window = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(window);
     waitForFrame(*window);
@@ -509,7 +509,7 @@ void TestDesktop::frameIsCentredInTheWorkArea()
 
 void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 {
-    FProgram = start(QStringLiteral(PROGRAM_FAILING_SEND));
+    FProgram = start(QString::fromUtf8(PROGRAM_FAILING_SEND));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     waitForFrame(*chat);
@@ -551,7 +551,7 @@ void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 
 void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     type(*chat, u"abc"_s);
@@ -575,7 +575,7 @@ void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds(
 
 void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 {
-    FProgram = start(QStringLiteral(PROGRAM_ONE_ENTRY));
+    FProgram = start(QString::fromUtf8(PROGRAM_ONE_ENTRY));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -588,7 +588,7 @@ void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 
 void TestDesktop::disabledOkButtonReadsAtThreeToOne()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -656,14 +656,14 @@ void TestDesktop::qtOptionsChangeNothing()
         }
         return image;
     };
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
     const QImage plain = masked(shot(*chat));
     stop(FProgram);
 
-    FProgram = start(QStringLiteral(PROGRAM), options);
+    FProgram = start(QString::fromUtf8(PROGRAM), options);
     chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "the window did not come up under its own caption");
     QThread::msleep(300);
@@ -684,7 +684,7 @@ void TestDesktop::closedStandardDescriptorsDoNotHang()
         ::close(1);
         ::close(2);
     });
-    FProgram->start(QStringLiteral(PROGRAM), {});
+    FProgram->start(QString::fromUtf8(PROGRAM), {});
     QVERIFY(FProgram->waitForStarted());
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "no window came up");
