@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TFormMain *FormMain = nullptr;
@@ -39,12 +41,12 @@ void OpenStandardDescriptors()
 
 void PrepareApplication(TApplication &application)
 {
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.osricvantle.OsricVantle")); // the desktop entry in packaging/
+    QGuiApplication::setDesktopFileName(u"org.osricvantle.OsricVantle"_s); // the desktop entry in packaging/
     application.LoadQtTranslations(QLocale::system());
     applyWindowLook();
     QApplication::setWindowIcon(mainIcon());
     // The constructor of the window reads the title.
-    application.SetTitle(QStringLiteral("Osric Vantle"));
+    application.SetTitle(u"Osric Vantle"_s);
 }
 
 namespace {
@@ -131,18 +133,18 @@ private:
     static QString reason(const QString &said, const QString &fatal)
     {
         const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
-        const QString needs = QStringLiteral("the program needs a desktop session, or a virtual display: run it under xvfb-run");
+        const QString needs = u"the program needs a desktop session, or a virtual display: run it under xvfb-run"_s;
         if (platform.startsWith(u"wayland")) {
-            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-            return QStringLiteral("cannot open the Wayland display \"%1\"; %2.").arg(display, needs);
+            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s);
+            return u"cannot open the Wayland display \"%1\"; %2."_s.arg(display, needs);
         }
         if (platform.isEmpty() || platform == u"xcb" || said.contains(u"could not connect to display")) {
             const QString display = qEnvironmentVariable("DISPLAY");
             if (display.isEmpty())
-                return QStringLiteral("cannot open a display: DISPLAY is not set; %1.").arg(needs);
-            return QStringLiteral("cannot open the X display \"%1\"; %2.").arg(display, needs);
+                return u"cannot open a display: DISPLAY is not set; %1."_s.arg(needs);
+            return u"cannot open the X display \"%1\"; %2."_s.arg(display, needs);
         }
-        return QStringLiteral("the platform \"%1\" cannot start (%2); %3.")
+        return u"the platform \"%1\" cannot start (%2); %3."_s
             .arg(platform, fatal.section(u'\n', 0, 0).trimmed(), needs);
     }
 
@@ -186,14 +188,14 @@ QString origin(const void *address)
         const QString module = QString::fromLocal8Bit(info.dli_fname).section(u'/', -1);
         const auto offset = reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_fbase);
         const QString hex = QString::number(offset, 16).toUpper().rightJustified(16, u'0');
-        return QStringLiteral(" in module %1 at %2").arg(module, hex);
+        return u" in module %1 at %2"_s.arg(module, hex);
     }
-    return QStringLiteral(" in module %1").arg(QString::fromLocal8Bit(program_invocation_short_name));
+    return u" in module %1"_s.arg(QString::fromLocal8Bit(program_invocation_short_name));
 }
 
 QString reportOf(std::exception_ptr failure)
 {
-    QString className = QStringLiteral("an unknown exception");
+    QString className = u"an unknown exception"_s;
     QString message;
     const void *address = nullptr;
     try {
@@ -209,7 +211,7 @@ QString reportOf(std::exception_ptr failure)
     }
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
-    return QStringLiteral("Exception %1%2.\n%3").arg(className, origin(address), message);
+    return u"Exception %1%2.\n%3"_s.arg(className, origin(address), message);
 }
 
 } // namespace
@@ -229,7 +231,7 @@ int ReportStartupFailure(std::exception_ptr failure, int &argc, char **argv)
         application = std::make_unique<QApplication>(name.count(), name.values());
     }
     // No window is left to stand over: the box takes the middle of the screen.
-    TErrorBox box(QStringLiteral("Application Error"), report, nullptr, nullptr);
+    TErrorBox box(u"Application Error"_s, report, nullptr, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return 1;

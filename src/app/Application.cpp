@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), FHandle(std::make_unique<QWidget>())
 {
@@ -39,7 +41,7 @@ bool TApplication::LoadQtTranslations(const QLocale &locale)
     }
     auto translator = std::make_unique<QTranslator>();
     // qtbase covers what Qt's own widgets say: the standard context menus.
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(locale, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     installTranslator(translator.get());

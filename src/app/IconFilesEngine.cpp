@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 // Every answer comes from the icon that QIcon::addFile builds, through calls
 // that hand the engine's arguments on unchanged: a device pixel ratio of 1
 // makes QIcon::pixmap ask its engine for exactly the size given.
@@ -85,7 +87,7 @@ bool TIconFilesEngine::isNull()
 
 QString TIconFilesEngine::key() const
 {
-    return QStringLiteral("TIconFilesEngine");
+    return u"TIconFilesEngine"_s;
 }
 
 QIconEngine *TIconFilesEngine::clone() const

@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
@@ -125,7 +127,7 @@ void TFormMain::AppException(const std::exception &error)
     FShowingError = true;
     TApplication *application = TApplication::instance();
     while (!FPendingErrors.isEmpty()) {
-        TErrorBox box(QStringLiteral("Ошибка!"), FPendingErrors.takeFirst(),
+        TErrorBox box(u"Ошибка!"_s, FPendingErrors.takeFirst(),
                       application ? application->ErrorBoxOwner() : nullptr, this);
         // Modal to the hidden owner only: the chat window stays enabled.
         box.setWindowModality(Qt::WindowModal);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr char kMagic[4] = {'O', 'V', 'P', 'X'};
@@ -70,9 +72,9 @@ QString pictureCopyPath(const QString &file, const QSize &size)
 {
     if (!file.startsWith(u":/"))
         return {};
-    QString path = QStringLiteral(":/pixels") + file.mid(1);
+    QString path = u":/pixels"_s + file.mid(1);
     if (!size.isEmpty())
-        path += QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+        path += u"@%1x%2"_s.arg(size.width()).arg(size.height());
     return path;
 }
 

@@ -19,9 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kWrongAnswer = QStringLiteral("> Неверный ответ!!!");
+const QString kWrongAnswer = u"> Неверный ответ!!!"_s;
 
 [[noreturn]] void fail(const QString &why)
 {
@@ -43,14 +45,14 @@ TPlan planOfTheQuest()
     try {
         resource = readQuestResource();
     } catch (const EQuestError &) {
-        fail(QStringLiteral("the program carries no quest"));
+        fail(u"the program carries no quest"_s);
     }
     TXmlDocument document;
     if (!LoadQuestDocument(document, decodeQuestText(TCodePage(kResourceCodePage).toUnicode(resource))))
-        fail(QStringLiteral("the quest does not load: ") + document.parseError().reason);
+        fail(u"the quest does not load: "_s + document.parseError().reason);
     const TXmlNodeList entries = document.getElementsByTagName(u"quest");
     if (entries.length() < 2)
-        fail(QStringLiteral("the quest has fewer than two entries"));
+        fail(u"the quest has fewer than two entries"_s);
     TPlan plan;
     for (qint32 i = 0; i + 1 < entries.length(); ++i) {
         const TXmlNode answers = entries.item(i).selectSingleNode(u"answers");
@@ -71,10 +73,10 @@ void send(QWidget *edit, const QString &text)
 void play(TFormMain &form)
 {
     const TPlan plan = planOfTheQuest();
-    send(form.Edit1, QStringLiteral("не знаю"));
+    send(form.Edit1, u"не знаю"_s);
     for (const QString &answer : plan.answers) {
         if (!form.Edit1->isEnabled() || !form.Edit1->hasFocus())
-            fail(QStringLiteral("the input box cannot be typed into before \"%1\"").arg(answer));
+            fail(u"the input box cannot be typed into before \"%1\""_s.arg(answer));
         send(form.Edit1, answer);
     }
 
@@ -82,15 +84,15 @@ void play(TFormMain &form)
     std::printf("%s\n", transcript.toUtf8().constData());
     std::fflush(stdout);
     if (!transcript.endsWith(u'\n'))
-        fail(QStringLiteral("the last line of the transcript has no line end"));
+        fail(u"the last line of the transcript has no line end"_s);
     const QStringList lines = transcript.chopped(1).split(u'\n');
-    if (!lines.last().endsWith(QStringLiteral(": ") + plan.lastMessage))
-        fail(QStringLiteral("the last line is not the last message"));
+    if (!lines.last().endsWith(u": "_s + plan.lastMessage))
+        fail(u"the last line is not the last message"_s);
     if (lines.size() != 3 + 2 * plan.answers.size() || transcript.count(kWrongAnswer) != 1)
-        fail(QStringLiteral("the transcript has %1 lines, not one message, a wrong answer and each answer with its reply")
+        fail(u"the transcript has %1 lines, not one message, a wrong answer and each answer with its reply"_s
                  .arg(lines.size()));
     if (form.Edit1->isEnabled() || form.BitBtn1->isEnabled())
-        fail(QStringLiteral("the quest is over but the input box or the send button is enabled"));
+        fail(u"the quest is over but the input box or the send button is enabled"_s);
     form.close();
 }
 

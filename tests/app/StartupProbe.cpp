@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void report(const char *kind, const QString &title, const QString &text)
@@ -31,7 +33,7 @@ void watch()
                 box->button(QMessageBox::Ok)->click();
                 return;
             }
-            auto *transcript = widget->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            auto *transcript = widget->findChild<QPlainTextEdit *>(u"Memo1"_s);
             if (transcript && widget->isActiveWindow()) {
                 // Watching goes on: a box raised while the window closes must not hang the run.
                 report("WINDOW", widget->windowTitle(), transcript->toPlainText());

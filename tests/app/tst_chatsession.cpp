@@ -340,7 +340,7 @@ void TestChatSession::oneEntryQuestOpensFinished()
 
 void TestChatSession::emptyReplyAddsNoLine()
 {
-    const auto form = makeForm(u"noanswers.xml"_s);
+    const auto form = makeForm(u"no-answers.xml"_s);
     showActive(*form);
     send(*form, u"что-нибудь"_s);
     QCOMPARE(transcript(*form).mid(1), QStringList{fixedStamp + u"Vemo - что-нибудь"_s});
@@ -355,11 +355,11 @@ void TestChatSession::failedSendKeepsTextAndButton_data()
     QTest::addColumn<int>("echoesOfTwoTries");
 
     QTest::addRow("an answer without a value fails before anything changes")
-        << u"novalue.xml"_s << u"Answer 1 of entry 1 has no \"value\" attribute."_s << 2;
+        << u"no-value.xml"_s << u"Answer 1 of entry 1 has no \"value\" attribute."_s << 2;
     // The reader has already moved on to the entry that fails and is asking
     // for it, so the second try is no answer and is not echoed.
     QTest::addRow("a next entry without a message leaves the reader asking")
-        << u"noquestion.xml"_s << u"Entry 2 has no \"question\" element."_s << 1;
+        << u"no-question.xml"_s << u"Entry 2 has no \"question\" element."_s << 1;
 }
 
 void TestChatSession::failedSendKeepsTextAndButton()

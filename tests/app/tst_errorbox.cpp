@@ -56,7 +56,7 @@ void TestErrorBox::boxFrameStandsCentredOverTheWindow()
 
 void TestErrorBox::failuresWhileTheBoxIsOpenWaitForIt()
 {
-    QFile file(QFINDTESTDATA("data/novalue.xml"));
+    QFile file(QFINDTESTDATA("data/no-value.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray resource = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
     TFormMain form(nullptr, [resource] { return std::make_unique<TQuestReader>(resource); });

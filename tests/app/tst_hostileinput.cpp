@@ -255,7 +255,7 @@ void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
         QStringList expected;
         expected.reserve(2 * kSends);
         for (int i = 0; i < kSends; ++i) {
-            const QString line = QStringLiteral("%1 %2").arg(round).arg(i);
+            const QString line = u"%1 %2"_s.arg(round).arg(i);
             send(line);
             expected << kStamp + u"Vemo - "_s + line << kStamp + kWrongAnswer;
         }
@@ -265,14 +265,14 @@ void TestHostileInput::tenThousandSendsAppearOnceInOrderAndLeaveNothingBehind()
 
         QCOMPARE(transcript(*FForm), expected);
         QVERIFY2(grown <= kPerCharacter * characters,
-                 qPrintable(QStringLiteral("%1 bytes for %2 characters").arg(grown).arg(characters)));
+                 qPrintable(u"%1 bytes for %2 characters"_s.arg(grown).arg(characters)));
 
         FForm->Memo1->clear();
         QCoreApplication::processEvents();
         afterRound[round] = heapInUse();
     }
     const auto leftBehind = static_cast<qint64>(afterRound[2]) - static_cast<qint64>(afterRound[1]);
-    QVERIFY2(leftBehind <= qint64(kLeftBehind), qPrintable(QStringLiteral("%1 bytes left behind").arg(leftBehind)));
+    QVERIFY2(leftBehind <= qint64(kLeftBehind), qPrintable(u"%1 bytes left behind"_s.arg(leftBehind)));
 }
 
 int main(int argc, char *argv[])

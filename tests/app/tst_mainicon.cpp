@@ -6,13 +6,15 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The application icon reads its files when first asked for a picture; it
 // must then answer exactly as the icon that reads them all at once would.
 namespace {
 
 QStringList iconFiles()
 {
-    const QDir folder(QStringLiteral(":/MAINICON"));
+    const QDir folder(u":/MAINICON"_s);
     QStringList files;
     for (const QString &name : folder.entryList(QDir::Files))
         files.append(folder.filePath(name));
@@ -173,7 +175,7 @@ void TestMainIcon::noReadableFileMakesANullIcon()
 {
     const QIcon none(new TIconFilesEngine({}));
     QVERIFY(none.isNull());
-    const QIcon missing(new TIconFilesEngine({ QStringLiteral(":/MAINICON/no-such-file.png") }));
+    const QIcon missing(new TIconFilesEngine({ u":/MAINICON/no-such-file.png"_s }));
     QVERIFY(missing.isNull());
     QCOMPARE(missing.pixmap(QSize(16, 16)).isNull(), true);
 }

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "MainForm.h"
 
+#include <QClipboard>
 #include <QStyleHints>
 #include <QTest>
 
@@ -16,6 +17,8 @@ class TestPastedAnswer : public QObject
 private slots:
     void idleInputBoxDrawsOnlyForAShortText_data();
     void idleInputBoxDrawsOnlyForAShortText();
+    void answerPastLongestIsCutVisibly_data();
+    void answerPastLongestIsCutVisibly();
 };
 
 namespace {
@@ -34,6 +37,18 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// A text whose every prefix differs from its others, so a cut at the wrong
+// place, or a piece lost from the middle, shows.
+QString numberedText(qsizetype length)
+{
+    QString text;
+    text.reserve(length + 16);
+    for (qsizetype i = 0; text.size() < length; ++i)
+        text += QString::number(i) + u' ';
+    text.truncate(length);
+    return text;
+}
 
 } // namespace
 
@@ -73,6 +88,61 @@ void TestPastedAnswer::idleInputBoxDrawsOnlyForAShortText()
     }
     // Once the long text is gone the caret blinks as before.
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), blinkTime);
+}
+
+void TestPastedAnswer::answerPastLongestIsCutVisibly_data()
+{
+    // Lengths relative to the input box's longest answer.
+    QTest::addColumn<qsizetype>("beyond");
+    QTest::addColumn<bool>("typedAfter");
+    QTest::addColumn<bool>("cut");
+
+    QTest::addRow("a paste of exactly the longest answer is kept whole, with no note")
+        << qsizetype(0) << false << false;
+    QTest::addRow("a paste one character short is kept whole, and a key typed after it too")
+        << qsizetype(-1) << true << false;
+    QTest::addRow("a paste longer than the longest answer keeps its first part and says so")
+        << qsizetype(4096) << false << true;
+    QTest::addRow("a key typed at the longest answer is dropped and says so")
+        << qsizetype(0) << true << true;
+}
+
+void TestPastedAnswer::answerPastLongestIsCutVisibly()
+{
+    QFETCH(qsizetype, beyond);
+    QFETCH(bool, typedAfter);
+    QFETCH(bool, cut);
+
+    TFormMain form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.Edit1->hasFocus());
+    const qsizetype longest = form.Edit1->maxLength();
+    // A bound that keeps one answer's memory sound, far above any real answer.
+    QVERIFY2(longest >= 65536 && longest <= 16 * 1024 * 1024, qPrintable(QString::number(longest)));
+
+    const QString pasted = numberedText(longest + beyond);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
+    QString expected = pasted.left(longest);
+    if (typedAfter) {
+        QTest::keyClick(form.Edit1, Qt::Key_Z);
+        if (expected.size() < longest)
+            expected += u'z';
+    }
+    QCOMPARE(form.Edit1->text().size(), expected.size());
+    QVERIFY(form.Edit1->text() == expected);
+
+    const QString note = form.Edit1->cutNote();
+    QCOMPARE(!note.isEmpty(), cut);
+    if (cut)
+        QVERIFY2(note.contains(QLocale(QLocale::Russian).toString(longest)), qPrintable(note));
+
+    // What is sent is what the box shows, and the note goes once it is sent.
+    form.BitBtn1->click();
+    QVERIFY(form.Memo1->toPlainText().contains(u"Vemo - "_s + expected + u'\n'));
+    QVERIFY(form.Edit1->cutNote().isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -21,14 +21,14 @@ void TestStartup::programReportsHowItEnded_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow("with its quest it opens the chat window and ends with 0 once it is closed")
-        << QStringLiteral(PROBE_WITH_QUEST) << 0
+        << QString::fromUtf8(PROBE_WITH_QUEST) << 0
         << u"WINDOW|VemoChat: Osric Vantle|"_s << QString();
     QTest::addRow("without its quest it reports the missing resource and ends with 1")
-        << QStringLiteral(PROBE_WITHOUT_QUEST) << 1
+        << QString::fromUtf8(PROBE_WITHOUT_QUEST) << 1
         << u"BOX|Application Error|Exception EResNotFound in module "_s
         << u"Resource questfile not found."_s;
     QTest::addRow("with a quest that does not parse it reports the first reply's error and ends with 1")
-        << QStringLiteral(PROBE_UNCLOSED_QUEST) << 1
+        << QString::fromUtf8(PROBE_UNCLOSED_QUEST) << 1
         << u"BOX|Application Error|Exception EXmlParseError in module "_s
         << u"The following tags were not closed: quests, quest.: \n\t<quest>."_s;
 }

@@ -68,6 +68,24 @@ double contrast(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The five words of _MOTIF_WM_HINTS as xprop prints them: flags, functions,
+// decorations, input mode, status.
+QList<quint32> motifHints(const QString &xprop)
+{
+    QList<quint32> words;
+    static const QRegularExpression word(u"0x[0-9a-fA-F]+"_s);
+    for (const auto &match : word.globalMatch(xprop.section(u'=', 1)))
+        words.append(match.captured().toUInt(nullptr, 16));
+    return words;
+}
+
+QSize sizeHint(const QString &xprop, const QString &which)
+{
+    const QRegularExpression pattern(u"program specified "_s + which + uR"( size: (\d+) by (\d+))"_s);
+    const auto match = pattern.match(xprop);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
 } // namespace
 
 class TestDesktop : public QObject
@@ -81,6 +99,8 @@ private slots:
 
     void everyWindowReadsExactlyItsCaption_data();
     void everyWindowReadsExactlyItsCaption();
+    void everyWindowOffersOnlyItsButtons_data();
+    void everyWindowOffersOnlyItsButtons();
     void frameIsCentredInTheWorkArea();
     void errorBoxStandsOverTheChatWindowWhichStaysUsable();
     void typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds();
@@ -98,6 +118,7 @@ private:
     void stop(std::unique_ptr<QProcess> &process);
     QList<qulonglong> visibleWindowsOf(const QProcess &program);
     QString caption(qulonglong window);
+    QString property(qulonglong window, const QString &name);
     std::optional<qulonglong> waitForWindow(const QProcess &program, const QString &caption);
     QRect frameOf(qulonglong window);
     QRect clientOf(qulonglong window);
@@ -267,6 +288,11 @@ QString TestDesktop::caption(qulonglong window)
     return said.mid(first + 1, last - first - 1).replace(u"\\\""_s, u"\""_s).replace(u"\\\\"_s, u"\\"_s);
 }
 
+QString TestDesktop::property(qulonglong window, const QString &name)
+{
+    return QString::fromUtf8(run(FXprop, {u"-id"_s, QString::number(window), name}).out);
+}
+
 std::optional<qulonglong> TestDesktop::waitForWindow(const QProcess &program, const QString &wanted)
 {
     const QDeadlineTimer deadline(kWait);
@@ -354,11 +380,11 @@ void TestDesktop::everyWindowReadsExactlyItsCaption_data()
     QTest::addColumn<QString>("caption");
 
     QTest::addRow("the chat window reads its caption, and nothing after it")
-        << QStringLiteral(PROGRAM) << QString() << kMainCaption;
+        << QString::fromUtf8(PROGRAM) << QString() << kMainCaption;
     QTest::addRow("the error box of a failed send reads Ошибка! alone")
-        << QStringLiteral(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption;
+        << QString::fromUtf8(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption;
     QTest::addRow("the report of a failed start reads Application Error alone")
-        << QStringLiteral(PROGRAM_FAILING_START) << QString() << kStartupCaption;
+        << QString::fromUtf8(PROGRAM_FAILING_START) << QString() << kStartupCaption;
 }
 
 void TestDesktop::everyWindowReadsExactlyItsCaption()
@@ -398,9 +424,77 @@ void TestDesktop::everyWindowReadsExactlyItsCaption()
     }
 }
 
+void TestDesktop::everyWindowOffersOnlyItsButtons_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("minimise");
+
+    QTest::addRow("the chat window offers its menu, minimise and close, and no maximise")
+        << QString::fromUtf8(PROGRAM) << QString() << kMainCaption << true;
+    QTest::addRow("the error box of a failed send offers close alone")
+        << QString::fromUtf8(PROGRAM_FAILING_SEND) << u"x"_s << kErrorCaption << false;
+    QTest::addRow("the report of a failed start offers close alone")
+        << QString::fromUtf8(PROGRAM_FAILING_START) << QString() << kStartupCaption << false;
+}
+
+void TestDesktop::everyWindowOffersOnlyItsButtons()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    QFETCH(bool, minimise);
+
+    // Motif's bits: functions resize 2, minimise 8, maximise 16, close 32;
+    // decorations title 8, menu 16, minimise 32, maximise 64.
+    enum : quint32 { FunctionsGiven = 1, DecorationsGiven = 2 };
+    enum : quint32 { FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32 };
+    enum : quint32 { DecorTitle = 8, DecorMenu = 16, DecorMinimise = 32, DecorMaximise = 64 };
+
+    FProgram = start(program);
+    if (!typed.isEmpty()) {
+        const auto chat = waitForWindow(*FProgram, kMainCaption);
+        QVERIFY(chat);
+        type(*chat, typed);
+        keys(*chat, {u"Return"_s});
+    }
+    const auto window = waitForWindow(*FProgram, caption);
+    QVERIFY(window);
+    waitForFrame(*window);
+
+    // What the program asks for.
+    const QString motifText = property(*window, u"_MOTIF_WM_HINTS"_s);
+    const QList<quint32> motif = motifHints(motifText);
+    QVERIFY2(motif.size() == 5, qPrintable(motifText));
+    QCOMPARE(motif[0] & (FunctionsGiven | DecorationsGiven), quint32(FunctionsGiven | DecorationsGiven));
+    QVERIFY2(!(motif[1] & FuncMaximise) && !(motif[2] & DecorMaximise), qPrintable(motifText));
+    QVERIFY2((motif[1] & FuncClose) && (motif[2] & DecorTitle) && (motif[2] & DecorMenu), qPrintable(motifText));
+    QVERIFY2(bool(motif[1] & FuncMinimise) == minimise && bool(motif[2] & DecorMinimise) == minimise,
+             qPrintable(motifText));
+
+    // A frame that cannot be dragged to another size: the least size is the
+    // greatest, and both are the client area.
+    const QString normalHints = property(*window, u"WM_NORMAL_HINTS"_s);
+    const QSize client = clientOf(*window).size();
+    QVERIFY2(sizeHint(normalHints, u"minimum"_s) == client, qPrintable(normalHints));
+    QVERIFY2(sizeHint(normalHints, u"maximum"_s) == client, qPrintable(normalHints));
+
+    // What the window manager makes of it. openbox keeps a minimise button
+    // on every window whatever Motif's hints say, and draws a button it does
+    // not allow in its disabled look, so the allowed actions are what counts.
+    const QString allowed = property(*window, u"_NET_WM_ALLOWED_ACTIONS"_s);
+    QVERIFY2(allowed.contains(u"_NET_WM_ACTION_CLOSE"_s) && allowed.contains(u"_NET_WM_ACTION_MOVE"_s),
+             qPrintable(allowed));
+    QVERIFY2(!allowed.contains(u"_NET_WM_ACTION_MAXIMIZE"_s), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(u"_NET_WM_ACTION_RESIZE"_s), qPrintable(allowed));
+    if (minimise)
+        QVERIFY2(allowed.contains(u"_NET_WM_ACTION_MINIMIZE"_s), qPrintable(allowed));
+}
+
 void TestDesktop::frameIsCentredInTheWorkArea()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto window = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(window);
     waitForFrame(*window);
@@ -415,7 +509,7 @@ void TestDesktop::frameIsCentredInTheWorkArea()
 
 void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 {
-    FProgram = start(QStringLiteral(PROGRAM_FAILING_SEND));
+    FProgram = start(QString::fromUtf8(PROGRAM_FAILING_SEND));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     waitForFrame(*chat);
@@ -457,7 +551,7 @@ void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 
 void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     type(*chat, u"abc"_s);
@@ -481,7 +575,7 @@ void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds(
 
 void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 {
-    FProgram = start(QStringLiteral(PROGRAM_ONE_ENTRY));
+    FProgram = start(QString::fromUtf8(PROGRAM_ONE_ENTRY));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -494,7 +588,7 @@ void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 
 void TestDesktop::disabledOkButtonReadsAtThreeToOne()
 {
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -562,14 +656,14 @@ void TestDesktop::qtOptionsChangeNothing()
         }
         return image;
     };
-    FProgram = start(QStringLiteral(PROGRAM));
+    FProgram = start(QString::fromUtf8(PROGRAM));
     auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
     const QImage plain = masked(shot(*chat));
     stop(FProgram);
 
-    FProgram = start(QStringLiteral(PROGRAM), options);
+    FProgram = start(QString::fromUtf8(PROGRAM), options);
     chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "the window did not come up under its own caption");
     QThread::msleep(300);
@@ -590,7 +684,7 @@ void TestDesktop::closedStandardDescriptorsDoNotHang()
         ::close(1);
         ::close(2);
     });
-    FProgram->start(QStringLiteral(PROGRAM), {});
+    FProgram->start(QString::fromUtf8(PROGRAM), {});
     QVERIFY(FProgram->waitForStarted());
     const auto chat = waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "no window came up");

@@ -43,7 +43,7 @@ void TestNoDisplay::noDisplayEndsWithOneLine()
         environment.insert(u"DISPLAY"_s, display);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(PROGRAM), {});
+    program.start(QString::fromUtf8(PROGRAM), {});
     QVERIFY(program.waitForFinished(kWait));
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
