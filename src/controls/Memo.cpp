@@ -42,7 +42,13 @@ TMemo::TMemo(QWidget *parent)
     lines->setDocumentLayout(layout);
     lines->setDefaultFont(font());
     layout->setPaintDevice(viewport());
+    // The edit's own document has no width until the first resize; one set
+    // now would take the viewport's provisional width, and a line added
+    // before the window shows would be wrapped to a width it never has.
+    const QSize provisional = viewport()->size();
+    viewport()->resize(0, provisional.height());
     setDocument(lines);
+    viewport()->resize(provisional);
     updateFrame();
     updateSelectionColours();
 }
