@@ -5,11 +5,50 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// A line and its line end added before the empty last block end in the block
+// before it, which the plain layout takes for a change inside the text and
+// answers by repainting the whole view. Counting the change up to the empty
+// block makes it the append it is: only the new line and that block repaint,
+// and a view at the bottom scrolls by what it moved.
+class TLinesLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        const QTextBlock last = document()->lastBlock();
+        if (charsRemoved == 0 && charsAdded > 0 && last.length() == 1 && from + charsAdded == last.position())
+            ++charsAdded;
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
+
+} // namespace
 
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // Set up as the edit sets up its own document.
+    auto *lines = new QTextDocument(this);
+    auto *layout = new TLinesLayout(lines);
+    lines->setDocumentLayout(layout);
+    lines->setDefaultFont(font());
+    layout->setPaintDevice(viewport());
+    // The edit's own document has no width until the first resize; one set
+    // now would take the viewport's provisional width, and a line added
+    // before the window shows would be wrapped to a width it never has.
+    const QSize provisional = viewport()->size();
+    viewport()->resize(0, provisional.height());
+    setDocument(lines);
+    viewport()->resize(provisional);
     updateFrame();
     updateSelectionColours();
 }

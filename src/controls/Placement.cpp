@@ -24,24 +24,43 @@ struct TPlaced
     QMargins margins;
 };
 
-QList<TPlaced> controlsAligned(const QList<QWidget *> &controls, TAlign align)
+// Each control's alignment is read once, not once for every side; margins
+// are read side by side as before, so the first fault found stays the same.
+class TControlsAligned
 {
-    QList<TPlaced> result;
-    for (QWidget *control : controls) {
-        if (alignOf(control) == align)
-            result.append({control, marginsOf(control)});
+public:
+    explicit TControlsAligned(const QList<QWidget *> &controls)
+        : FControls(controls)
+    {
+        FAligns.reserve(controls.size());
+        for (const QWidget *control : controls)
+            FAligns.append(alignOf(control));
     }
-    return result;
-}
+
+    QList<TPlaced> operator()(TAlign align) const
+    {
+        QList<TPlaced> result;
+        for (qsizetype i = 0; i < FControls.size(); ++i) {
+            if (FAligns[i] == align)
+                result.append({FControls[i], marginsOf(FControls[i])});
+        }
+        return result;
+    }
+
+private:
+    const QList<QWidget *> &FControls;
+    QList<TAlign> FAligns;
+};
 
 } // namespace
 
 void alignControls(const QList<QWidget *> &controls, const QRect &client)
 {
     QRect rest = client;
+    const TControlsAligned controlsAligned(controls);
 
     // Stacking follows where each control stands, not the order of creation.
-    QList<TPlaced> tops = controlsAligned(controls, TAlign::alTop);
+    QList<TPlaced> tops = controlsAligned(TAlign::alTop);
     std::stable_sort(tops.begin(), tops.end(), [](const TPlaced &a, const TPlaced &b) {
         return a.control->y() < b.control->y();
     });
@@ -52,7 +71,7 @@ void alignControls(const QList<QWidget *> &controls, const QRect &client)
         rest.setTop(rest.top() + m.top() + height + m.bottom());
     }
 
-    QList<TPlaced> bottoms = controlsAligned(controls, TAlign::alBottom);
+    QList<TPlaced> bottoms = controlsAligned(TAlign::alBottom);
     std::stable_sort(bottoms.begin(), bottoms.end(), [](const TPlaced &a, const TPlaced &b) {
         return a.control->geometry().bottom() > b.control->geometry().bottom();
     });
@@ -63,7 +82,7 @@ void alignControls(const QList<QWidget *> &controls, const QRect &client)
         rest.setBottom(rest.bottom() - m.top() - height - m.bottom());
     }
 
-    QList<TPlaced> lefts = controlsAligned(controls, TAlign::alLeft);
+    QList<TPlaced> lefts = controlsAligned(TAlign::alLeft);
     std::stable_sort(lefts.begin(), lefts.end(), [](const TPlaced &a, const TPlaced &b) {
         return a.control->x() < b.control->x();
     });
@@ -74,7 +93,7 @@ void alignControls(const QList<QWidget *> &controls, const QRect &client)
         rest.setLeft(rest.left() + m.left() + width + m.right());
     }
 
-    QList<TPlaced> rights = controlsAligned(controls, TAlign::alRight);
+    QList<TPlaced> rights = controlsAligned(TAlign::alRight);
     std::stable_sort(rights.begin(), rights.end(), [](const TPlaced &a, const TPlaced &b) {
         return a.control->geometry().right() > b.control->geometry().right();
     });
@@ -85,7 +104,7 @@ void alignControls(const QList<QWidget *> &controls, const QRect &client)
         rest.setRight(rest.right() - m.left() - width - m.right());
     }
 
-    for (const auto &[control, m] : controlsAligned(controls, TAlign::alClient)) {
+    for (const auto &[control, m] : controlsAligned(TAlign::alClient)) {
         const QRect area = rest.marginsRemoved(m);
         control->setGeometry(area.left(), area.top(), std::max(0, area.width()),
                              std::max(0, area.height()));

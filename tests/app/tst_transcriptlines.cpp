@@ -6,6 +6,7 @@
 #include "QuestReader.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
     void everyLineIsFollowedByALineEnd();
     void newestLineStaysInViewWithTheCaretAfterIt();
+    void sendRepaintsOnlyTheNewLines();
     void linesKeepLeftToRightLayout_data();
     void linesKeepLeftToRightLayout();
 
@@ -36,6 +38,21 @@ private:
 namespace {
 
 const QString kWrongAnswer = u"> Неверный ответ!!!"_s;
+
+// The region painted on a widget, gathered from its paint events.
+class TPaintedRegion : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void send(TFormMain &form, const QString &text)
 {
@@ -99,6 +116,33 @@ void TestTranscriptLines::newestLineStaysInViewWithTheCaretAfterIt()
     QVERIFY(view.contains(memo->cursorRect()));
     QTextCursor atNewest(newest);
     QVERIFY(view.contains(memo->cursorRect(atNewest)));
+}
+
+// A transcript grows by a line at the bottom with every send; the lines above
+// it only move up, so the view must not paint them again.
+void TestTranscriptLines::sendRepaintsOnlyTheNewLines()
+{
+    const auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    for (int i = 0; i < 30; ++i)
+        send(*form, u"нет %1"_s.arg(i));
+    QCoreApplication::processEvents();
+    TMemo *memo = form->Memo1;
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+
+    TPaintedRegion region;
+    memo->viewport()->installEventFilter(&region);
+    send(*form, u"нет"_s);
+    QTRY_VERIFY(!region.painted.isEmpty());
+    QCoreApplication::processEvents();
+
+    // The top half of the view holds lines that were there before the send.
+    const QRect view = memo->viewport()->rect();
+    const QRect older(view.left(), view.top(), view.width(), view.height() / 2);
+    QVERIFY2(!region.painted.intersects(older),
+             qPrintable(u"painted %1 of a view %2 high"_s.arg(region.painted.boundingRect().height()).arg(view.height())));
+    QVERIFY(memo->document()->lastBlock().previous().text().endsWith(kWrongAnswer));
 }
 
 void TestTranscriptLines::linesKeepLeftToRightLayout_data()
