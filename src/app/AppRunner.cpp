@@ -8,15 +8,12 @@
 
 #include <QLocale>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <memory>
 #include <typeinfo>
-#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -26,18 +23,6 @@ namespace {
 TFormMain *FormMain = nullptr;
 
 } // namespace
-
-void OpenStandardDescriptors()
-{
-    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // open() takes the lowest free number, which is this one.
-        const int opened = open("/dev/null", O_RDWR);
-        if (opened != descriptor && opened >= 0)
-            close(opened);
-    }
-}
 
 void PrepareApplication(TApplication &application)
 {

@@ -12,10 +12,6 @@ public:
     void Run(int &argc, char **argv);
 };
 
-// Puts /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that
-// nothing the program opens later takes one of their numbers.
-void OpenStandardDescriptors();
-
 // Everything the program sets on its application object before it creates the
 // window: desktop entry, look, icon, title. Tests that run the window in an
 // application of their own call it too.

@@ -1,5 +1,6 @@
 #include "AppRunner.h"
 #include "PackedQuest.h"
+#include "StandardDescriptors.h"
 
 #include <exception>
 #include <memory>
@@ -8,7 +9,7 @@ int main(int argc, char *argv[])
 {
     // First of all: a connection opened on a closed descriptor 2 would take
     // every later warning as its own traffic.
-    OpenStandardDescriptors();
+    openClosedStandardDescriptors();
     try {
         usePackedQuest(); // a quest packed into this copy replaces the built-in one
         // The runner goes whether Run returns or throws.

@@ -1,5 +1,6 @@
 #include "FileName.h"
 #include "Questc.h"
+#include "StandardDescriptors.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,37 +8,15 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// A descriptor of 0-2 that is closed would be taken by the next file opened,
-// and the quest would be written into it. It is opened on /dev/null instead;
-// whether it was open is returned, so that a closed standard output still
-// counts as a failed write.
-bool keepOpen(int fd)
-{
-    if (::fcntl(fd, F_GETFD) != -1)
-        return true;
-    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-        ::dup2(null, fd);
-        ::close(null);
-    }
-    return false;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    keepOpen(STDIN_FILENO);
-    const bool outOpen = keepOpen(STDOUT_FILENO);
-    keepOpen(STDERR_FILENO);
+    // A closed descriptor would be taken by the next file opened, and the quest
+    // written into it; a closed standard output still counts as a failed write.
+    const bool outOpen = !openClosedStandardDescriptors().test(STDOUT_FILENO);
     // A reader that went away is a failed write, reported, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
 
