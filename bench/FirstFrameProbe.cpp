@@ -5,8 +5,9 @@
 //   FRAME <CLOCK_MONOTONIC ns> <VmHWM kB> <transcript lines, or -1 without one>
 // Ending there keeps the teardown out of the counts: under callgrind the whole
 // process is exactly the start-up to the first frame.
-#include <QApplication>
-#include <QEvent>
+#include "FirstFrame.h"
+
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
@@ -51,35 +52,9 @@ void reportFrame(QWidget *window)
     std::_Exit(0);
 }
 
-class TFirstFrameFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !FSeen && watched->isWidgetType()) {
-            QWidget *window = static_cast<QWidget *>(watched)->window();
-            if (window->isVisible()) {
-                FSeen = true;
-                // The paint runs inside the backing store's sync; the queued
-                // call comes after the whole frame has been drawn and flushed.
-                QMetaObject::invokeMethod(
-                    this, [window] { reportFrame(window); }, Qt::QueuedConnection);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool FSeen = false;
-};
-
 void watchFirstFrame()
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    application->installEventFilter(new TFirstFrameFilter(application));
+    afterFirstFrame(reportFrame);
 }
 
 } // namespace

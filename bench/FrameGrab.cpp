@@ -5,8 +5,9 @@
 // builds that are meant to look the same (bench_samepixels compares them).
 // The folder to save in comes from OSRIC_GRAB_DIR (first-frame.png and
 // maximized.png in it).
-#include <QApplication>
-#include <QEvent>
+#include "FirstFrame.h"
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -44,46 +45,20 @@ void save(QWidget *window, const char *name)
     }
 }
 
-class TGrabFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !FSeen && watched->isWidgetType()) {
-            QWidget *window = static_cast<QWidget *>(watched)->window();
-            if (window->isVisible()) {
-                FSeen = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [window] {
-                        save(window, "first-frame.png");
-                        window->showMaximized();
-                        QTimer::singleShot(200, window, [window] {
-                            save(window, "maximized.png");
-                            std::_Exit(0);
-                        });
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool FSeen = false;
-};
-
 void watchFirstFrame()
 {
     if (!std::getenv("OSRIC_GRAB_DIR")) {
         std::fprintf(stderr, "set OSRIC_GRAB_DIR to the folder for the pictures\n");
         std::_Exit(2);
     }
-    QCoreApplication *application = QCoreApplication::instance();
-    application->installEventFilter(new TGrabFilter(application));
+    afterFirstFrame([](QWidget *window) {
+        save(window, "first-frame.png");
+        window->showMaximized();
+        QTimer::singleShot(200, window, [window] {
+            save(window, "maximized.png");
+            std::_Exit(0);
+        });
+    });
 }
 
 } // namespace
