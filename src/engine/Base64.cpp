@@ -76,6 +76,25 @@ QByteArray decodeBase64(QByteArrayView text)
     quint32 bits = 0;
     int filled = 0;
     while (in != textEnd) {
+        // Whole groups of four alphabet characters, the bulk of any text, in
+        // one step; skip and pad values are negative, so one test covers all four.
+        if (filled == 0) {
+            while (textEnd - in >= 4) {
+                const qint8 a = kDecodeTable[static_cast<unsigned char>(in[0])];
+                const qint8 b = kDecodeTable[static_cast<unsigned char>(in[1])];
+                const qint8 c = kDecodeTable[static_cast<unsigned char>(in[2])];
+                const qint8 d = kDecodeTable[static_cast<unsigned char>(in[3])];
+                if ((a | b | c | d) < 0)
+                    break;
+                const quint32 group = (quint32(a) << 18) | (quint32(b) << 12) | (quint32(c) << 6) | quint32(d);
+                *end++ = static_cast<char>(group >> 16);
+                *end++ = static_cast<char>(group >> 8);
+                *end++ = static_cast<char>(group);
+                in += 4;
+            }
+            if (in == textEnd)
+                break;
+        }
         const qint8 value = kDecodeTable[static_cast<unsigned char>(*in++)];
         if (value >= 0) {
             bits = (bits << 6) | static_cast<quint32>(value);

@@ -156,6 +156,9 @@ struct TCodePage::TTables
     std::array<qint16, 256> lowBytes{};
     // The same for the characters from U+0100 up, sorted by character.
     std::vector<std::pair<char16_t, char>> highBytes;
+    // Each ASCII byte stands for its own character and back, so ASCII-only
+    // text converts as Latin-1 does.
+    bool keepsAscii = false;
 
     // The byte for ch, or -1: then only iconv can say.
     int byteOf(char16_t ch) const noexcept
@@ -165,6 +168,15 @@ struct TCodePage::TTables
         const auto it = std::lower_bound(highBytes.begin(), highBytes.end(), ch,
                                          [](const std::pair<char16_t, char> &entry, char16_t key) { return entry.first < key; });
         return it != highBytes.end() && it->first == ch ? static_cast<unsigned char>(it->second) : -1;
+    }
+
+    bool asciiIsItself() const noexcept
+    {
+        for (char16_t ch = 0; ch < 0x80; ++ch) {
+            if (toUnicode[ch] != ch || lowBytes[ch] != ch)
+                return false;
+        }
+        return true;
     }
 
     void setByte(char16_t ch, char byte)
@@ -220,6 +232,7 @@ struct TCodePage::TTables
         if (clean && bytes.size() == characters.size()) {
             for (qsizetype i = 0; i < characters.size(); ++i)
                 tables->setByte(characters.at(i).unicode(), bytes.at(i));
+            tables->keepsAscii = tables->asciiIsItself();
             return tables;
         }
         // Otherwise one character at a time; those without a single byte are
@@ -230,6 +243,7 @@ struct TCodePage::TTables
             if (convertAlone(encoder, reinterpret_cast<const char *>(&unit), 2, out, sizeof out) == 1)
                 tables->setByte(unit, out[0]);
         }
+        tables->keepsAscii = tables->asciiIsItself();
         return tables;
     }
 };
@@ -249,6 +263,8 @@ TCodePage::TCodePage(const char *name)
 
 QString TCodePage::toUnicode(QByteArrayView bytes) const
 {
+    if (FTables && FTables->keepsAscii && QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size())))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     if (FTables) {
         const std::array<char16_t, 256> &table = FTables->toUnicode;
         QString text(bytes.size(), Qt::Uninitialized);
@@ -268,6 +284,9 @@ QString TCodePage::toUnicode(QByteArrayView bytes) const
 
 QByteArray TCodePage::fromUnicode(QStringView text) const
 {
+    // Base64 quest text is all ASCII.
+    if (FTables && FTables->keepsAscii && QtPrivate::isAscii(text))
+        return text.toLatin1();
     if (FTables) {
         // A local reference: the stores through out could otherwise make the
         // compiler fetch the tables again for every character.

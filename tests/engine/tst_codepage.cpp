@@ -242,6 +242,7 @@ void TestCodePage::conversionsGiveWhatIconvGives_data()
     QTest::addRow("DOS code page 866") << QByteArray("CP866") << true;
     QTest::addRow("ISO 8859-5") << QByteArray("ISO-8859-5") << true;
     QTest::addRow("ISO 8859-1, where every byte is its own character") << QByteArray("ISO-8859-1") << true;
+    QTest::addRow("EBCDIC, where ASCII letters have other bytes") << QByteArray("IBM037") << true;
     // A Hebrew letter waits for the vowel point that may follow it.
     QTest::addRow("Windows-1255, which joins letters and points, is left to iconv") << QByteArray("CP1255") << false;
     QTest::addRow("Windows-1258, which joins letters and accents, is left to iconv") << QByteArray("CP1258") << false;
@@ -281,6 +282,14 @@ void TestCodePage::conversionsGiveWhatIconvGives()
     QCOMPARE(tested.fromUnicode(characters), iconvEncode(name, characters, &lossless));
     QCOMPARE(tested.canEncode(characters), lossless);
 
+    // ASCII alone, both ways: most code pages give it as Latin-1 does, and
+    // the ones that do not must not be read as if they did.
+    QString ascii;
+    for (char16_t code = 0; code < 0x80; ++code)
+        ascii.append(QChar(code));
+    QCOMPARE(tested.fromUnicode(ascii), iconvEncode(name, ascii, &lossless));
+    QCOMPARE(tested.toUnicode(ascii.toLatin1()), iconvDecode(name, ascii.toLatin1()));
+
     // Much of the Basic Multilingual Plane and a surrogate pair: mostly what
     // no table holds, which must still come out as iconv has it. Whole blocks
     // where code pages find their letters and signs (Latin, Greek, Cyrillic,
@@ -299,8 +308,9 @@ void TestCodePage::conversionsGiveWhatIconvGives()
     const QString marked = markMisses(tested, plane);
     QVERIFY(tested.canEncode(marked));
     QCOMPARE(marked == plane, lossless);
-    // A stateful code page may shift before a "?" it writes itself.
-    if (tableDriven)
+    // A stateful code page may shift before a "?" it writes itself; EBCDIC's
+    // "?" is not the byte written for a miss.
+    if (tableDriven && tested.fromUnicode(u"?") == "?")
         QCOMPARE(tested.fromUnicode(marked), planeBytes);
 }
 
