@@ -61,8 +61,6 @@ TFormMain::TFormMain(QWidget *parent, const TQuestFactory &questFactory)
         application->SetOnException([this](QObject *, const std::exception &error) { AppException(error); });
     if (TApplication *application = TApplication::instance())
         setWindowTitle(windowTitle() + application->Title());
-    if (!QApplication::windowIcon().isNull())
-        setWindowIcon(QApplication::windowIcon());
     TabControl1->setTabCaption(0, TabControl1->tabCaption(0) + StaticText1->text());
     FQuest = questFactory ? questFactory() : std::make_unique<TQuestReader>();
     // The first message is in the transcript before the window is shown.

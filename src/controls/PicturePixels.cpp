@@ -32,7 +32,11 @@ bool is32Bit(quint32 format)
 
 QByteArray writePicturePixels(const QImage &picture, const QSize &sourceSize)
 {
-    const QImage image = is32Bit(picture.format()) ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    // Stored premultiplied, as a pixmap holds such a picture, so that showing
+    // it converts nothing.
+    const QImage image = !is32Bit(picture.format()) || picture.format() == QImage::Format_ARGB32
+        ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        : picture;
     const qsizetype row = qsizetype(image.width()) * 4;
     QByteArray data(kHeaderSize + row * image.height(), Qt::Uninitialized);
     char *out = data.data();
@@ -46,7 +50,7 @@ QByteArray writePicturePixels(const QImage &picture, const QSize &sourceSize)
     return data;
 }
 
-TPicturePixels readPicturePixels(QByteArrayView data)
+TPicturePixels viewPicturePixels(QByteArrayView data)
 {
     if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
         return {};
@@ -60,12 +64,21 @@ TPicturePixels readPicturePixels(QByteArrayView data)
     const qsizetype row = static_cast<qsizetype>(width) * 4;
     if (data.size() != kHeaderSize + row * static_cast<qsizetype>(height))
         return {};
-    QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
-    if (image.isNull())
-        return {};
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), data.data() + kHeaderSize + y * row, static_cast<size_t>(row));
-    return {image, QSize(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight))};
+    const auto *pixels = reinterpret_cast<const uchar *>(data.data() + kHeaderSize);
+    const QSize sourceSize(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight));
+    const QImage view(pixels, static_cast<int>(width), static_cast<int>(height), row, static_cast<QImage::Format>(format));
+    // An image may read its pixels in place only from whole 32-bit words.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
+        return {view.copy(), sourceSize};
+    return {view, sourceSize};
+}
+
+TPicturePixels readPicturePixels(QByteArrayView data)
+{
+    TPicturePixels picture = viewPicturePixels(data);
+    if (picture.image.constBits() == reinterpret_cast<const uchar *>(data.data()) + kHeaderSize)
+        picture.image = picture.image.copy();
+    return picture;
 }
 
 QString pictureCopyPath(const QString &file, const QSize &size)
@@ -86,6 +99,10 @@ QImage pictureCopy(const QString &file, const QSize &size)
     const QResource resource(path);
     if (!resource.isValid())
         return {};
+    // The pixels are stored uncompressed in the program, for as long as it
+    // runs: the image reads them where they are.
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return viewPicturePixels(QByteArrayView(resource.data(), resource.size())).image;
     return readPicturePixels(resource.uncompressedData()).image;
 }
 

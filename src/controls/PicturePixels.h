@@ -19,13 +19,17 @@ struct TPicturePixels
     QSize sourceSize;   // the size of the picture it was made from
 };
 
-// The pixels of image (a 32-bit format; others are converted to ARGB32),
-// recorded as made from a picture of sourceSize.
+// The pixels of image, recorded as made from a picture of sourceSize: RGB32
+// and premultiplied pictures as they are, every other as premultiplied ARGB32.
 QByteArray writePicturePixels(const QImage &image, const QSize &sourceSize);
 
 // The picture in data, copied into an image of its own; null for data that is
 // cut short, too long or not of this form.
 TPicturePixels readPicturePixels(QByteArrayView data);
+
+// The same, read where it is: the image and its copies share data, which must
+// outlive them all (a write to one copies it first).
+TPicturePixels viewPicturePixels(QByteArrayView data);
 
 // Where the build puts the copy of the resource picture file made for size,
 // or for the picture's own size when size is empty: ":/pixels/a/b.jpg@92x90"

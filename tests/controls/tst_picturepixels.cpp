@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 // The copies of pictures that the build makes, and the image control that
@@ -22,6 +24,7 @@ private slots:
     void imagesComeBackAsTheyWereWritten();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
+    void viewReadsThePixelsWhereTheyAre();
     void copiesAreNamedAfterTheirPicture_data();
     void copiesAreNamedAfterTheirPicture();
     void stretchedImageDrawsTheCopyMadeForItsSize_data();
@@ -67,12 +70,12 @@ void TestPicturePixels::imagesComeBackAsTheyWereWritten_data()
     QImage alpha(4, 4, QImage::Format_ARGB32);
     alpha.fill(qRgba(10, 20, 30, 0));
     alpha.setPixel(1, 2, qRgba(255, 128, 0, 128));
-    QTest::addRow("transparent and half transparent pixels stay as they are") << alpha << alpha;
     const QImage premultiplied = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QTest::addRow("transparency comes back premultiplied, as a pixmap holds it") << alpha << premultiplied;
     QTest::addRow("a premultiplied picture stays premultiplied") << premultiplied << premultiplied;
     const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
-    QTest::addRow("a picture of another format comes back as ARGB32")
-        << indexed << indexed.convertToFormat(QImage::Format_ARGB32);
+    QTest::addRow("a picture of another format comes back premultiplied")
+        << indexed << indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QTest::addRow("a row of one pixel") << opaque(1, 7) << opaque(1, 7);
 }
 
@@ -113,6 +116,38 @@ void TestPicturePixels::damagedDataIsRefused()
     QFETCH(QByteArray, data);
 
     QVERIFY(readPicturePixels(data).image.isNull());
+}
+
+// The window's copies are read in the program's own memory, not copied; a
+// change to a viewed picture must never reach the stored pixels.
+void TestPicturePixels::viewReadsThePixelsWhereTheyAre()
+{
+    const QImage image = opaque(5, 3);
+    const QByteArray stored = writePicturePixels(image, QSize(5, 3));
+    // A word-aligned buffer, and the same bytes one byte further on.
+    QList<quint32> words((stored.size() + 8) / 4);
+    std::memcpy(words.data(), stored.constData(), size_t(stored.size()));
+    const QByteArrayView aligned(reinterpret_cast<const char *>(words.constData()), stored.size());
+    const QByteArray before = aligned.toByteArray();
+
+    TPicturePixels view = viewPicturePixels(aligned);
+    QCOMPARE(view.image, image);
+    QCOMPARE(view.sourceSize, QSize(5, 3));
+    QCOMPARE(view.image.constBits(), reinterpret_cast<const uchar *>(aligned.data()) + (stored.size() - 5 * 3 * 4));
+    view.image.setPixel(0, 0, qRgb(1, 2, 3));
+    QCOMPARE(aligned.toByteArray(), before);
+
+    QVERIFY(readPicturePixels(aligned).image.constBits() != view.image.constBits());
+    QVERIFY(readPicturePixels(aligned).image.constBits()
+            != reinterpret_cast<const uchar *>(aligned.data()) + (stored.size() - 5 * 3 * 4));
+
+    QList<quint32> shifted(words.size() + 1);
+    char *const oneOn = reinterpret_cast<char *>(shifted.data()) + 1;
+    std::memcpy(oneOn, stored.constData(), size_t(stored.size()));
+    const QByteArrayView unaligned(oneOn, stored.size());
+    const QImage copied = viewPicturePixels(unaligned).image;
+    QCOMPARE(copied, image);
+    QVERIFY(reinterpret_cast<quintptr>(copied.constBits()) % 4 == 0);
 }
 
 void TestPicturePixels::copiesAreNamedAfterTheirPicture_data()

@@ -6,7 +6,7 @@
 #include "Image.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QSaveFile>
 #include <QImage>
 #include <QPixmap>
 
@@ -36,8 +36,10 @@ int main(int argc, char *argv[])
         }
         shown = TImage::stretched(source, size);
     }
-    QFile out(arguments[2]);
-    if (!out.open(QIODevice::WriteOnly) || out.write(writePicturePixels(shown, source.size())) < 0) {
+    // A failed or short write leaves no half-written file for the build to take.
+    QSaveFile out(arguments[2]);
+    const QByteArray pixels = writePicturePixels(shown, source.size());
+    if (!out.open(QIODevice::WriteOnly) || out.write(pixels) != pixels.size() || !out.commit()) {
         std::fprintf(stderr, "picturepixels: cannot write %s\n", qPrintable(arguments[2]));
         return 1;
     }
