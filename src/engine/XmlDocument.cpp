@@ -7,7 +7,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,8 +59,9 @@ private:
 };
 
 // Reading stopped at offset stop of text.
-TXmlParseError makeParseError(const QString &reason, QStringView text, const TLineTable &lines, qsizetype stop)
+TXmlParseError makeParseError(const QString &reason, QStringView text, qsizetype stop)
 {
+    const TLineTable lines(text);
     const qsizetype lineIndex = lines.lineIndex(stop);
     const qsizetype lineStart = lines.lineStart(lineIndex);
     TXmlParseError error;
@@ -87,8 +90,8 @@ struct TXmlTree
         qint32 end = 0;
         qint32 firstAttribute = 0;
         qint32 attributeCount = 0;
-        qint32 line = 0;
-        qint32 column = 0;
+        // Just past the start tag's ">"; 0 for nodes other than elements.
+        qsizetype tagEnd = 0;
         TXmlNodeType type = TXmlNodeType::Element;
     };
 
@@ -105,6 +108,24 @@ struct TXmlTree
     std::vector<QString> names;
     std::unordered_map<QString, qint32, TStringViewHash, TStringViewEqual> nameIds;
     qint32 root = kNone;
+    // The text read, for the places of elements, which only a checker asks
+    // for: worked out on the first question rather than for every load.
+    QString source;
+    mutable std::optional<TLineTable> lines;
+
+    // 1-based line and column where the start tag of element index begins.
+    std::pair<qint32, qint32> place(qint32 index) const
+    {
+        const qsizetype tagEnd = nodes[index].tagEnd;
+        if (tagEnd == 0)
+            return {0, 0};
+        if (!lines)
+            lines.emplace(source);
+        // No "<" can occur inside a start tag, so the last one before its end opens it.
+        const qsizetype tagStart = std::max<qsizetype>(0, source.lastIndexOf(u'<', tagEnd - 1));
+        const qsizetype lineIndex = lines->lineIndex(tagStart);
+        return {static_cast<qint32>(lineIndex + 1), static_cast<qint32>(tagStart - lines->lineStart(lineIndex) + 1)};
+    }
 
     qint32 findName(QStringView name) const
     {
@@ -250,12 +271,12 @@ TXmlNamedNodeMap TXmlNode::attributes() const
 
 qint32 TXmlNode::line() const
 {
-    return FTree && !FIsAttribute ? FTree->nodes[FIndex].line : 0;
+    return FTree && !FIsAttribute ? FTree->place(FIndex).first : 0;
 }
 
 qint32 TXmlNode::column() const
 {
-    return FTree && !FIsAttribute ? FTree->nodes[FIndex].column : 0;
+    return FTree && !FIsAttribute ? FTree->place(FIndex).second : 0;
 }
 
 // --- TXmlNodeList, TXmlNamedNodeMap ------------------------------------------
@@ -324,7 +345,7 @@ bool TXmlDocument::loadXml(const QString &text)
     FParseError = {};
 
     auto tree = std::make_shared<TXmlTree>();
-    const TLineTable lines(text);
+    tree->source = text;
     std::vector<qint32> open;
 
     // A guard's refusal counts only where reading gets that far: the reader
@@ -332,7 +353,7 @@ bool TXmlDocument::loadXml(const QString &text)
     // is the first error of the text.
     const std::optional<TXmlGuardHit> guard = findGuardHit(text);
     const auto refuseAtGuard = [&] {
-        FParseError = makeParseError(guard->reason, text, lines, guard->stop);
+        FParseError = makeParseError(guard->reason, text, guard->stop);
         return false;
     };
 
@@ -369,13 +390,8 @@ bool TXmlDocument::loadXml(const QString &text)
                 stored.value = attribute.value().toString();
                 stored.owner = index;
             }
-            // The reader stands just past the start tag's ">", and no "<" can
-            // occur inside a start tag, so the last "<" before it opens the tag.
-            const auto tagEnd = static_cast<qsizetype>(reader.characterOffset());
-            const qsizetype tagStart = std::max<qsizetype>(0, text.lastIndexOf(u'<', tagEnd - 1));
-            const qsizetype lineIndex = lines.lineIndex(tagStart);
-            node.line = static_cast<qint32>(lineIndex + 1);
-            node.column = static_cast<qint32>(tagStart - lines.lineStart(lineIndex) + 1);
+            // The reader stands just past the start tag's ">".
+            node.tagEnd = std::max<qsizetype>(1, reader.characterOffset());
             if (open.empty())
                 tree->root = index;
             open.push_back(index);
@@ -420,9 +436,9 @@ bool TXmlDocument::loadXml(const QString &text)
         for (const qint32 index : open)
             names.append(tree->names[tree->nodes[index].nameId]);
         FParseError = makeParseError(QStringLiteral("The following tags were not closed: %1.").arg(names.join(u", ")),
-                                     text, lines, stop);
+                                     text, stop);
     } else {
-        FParseError = makeParseError(readerReason(reader.errorString(), text, stop), text, lines, stop);
+        FParseError = makeParseError(readerReason(reader.errorString(), text, stop), text, stop);
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "XmlGuards.h"
 
+#include <algorithm>
+
 const QString kNoDocumentType = QStringLiteral("Document type declarations are not supported.");
 
 namespace {
@@ -94,7 +96,11 @@ std::optional<TXmlGuardHit> findGuardHit(QStringView text)
     // The declaration can only stand in the prolog, before any start tag.
     if (const qsizetype docType = findDocumentType(text); docType >= 0)
         hit = TXmlGuardHit{docType, docType + 9, kNoDocumentType};  // past "<!DOCTYPE"
+    // Each attribute has its "=", so a text with few of them has no crowded
+    // tag, and the tag by tag look is spared.
     qsizetype tagStart = 0;
+    if (std::count(text.begin(), text.end(), u'=') <= kMaxAttributes)
+        return hit;
     if (const qsizetype crowded = findCrowdedTag(text, tagStart); crowded >= 0 && (!hit || tagStart < hit->readUpTo)) {
         hit = TXmlGuardHit{tagStart, crowded,
                            QStringLiteral("A start tag has more than %1 attributes.").arg(kMaxAttributes)};
