@@ -13,6 +13,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 // The text of the document the reader parses in every call.
@@ -54,6 +59,8 @@ private slots:
     void decodeOnly();
     void loadOnly();
     void codePageTables();
+
+    void alternatingRounds();
 
 private:
     QString FDocument;
@@ -178,6 +185,73 @@ void TReplyBench::codePageTables()
         tables = TCodePage(kAnsiCodePage).isTableDriven();
     }
     QVERIFY(tables);
+}
+
+namespace {
+
+// Nanoseconds that runs calls of work take.
+template <typename Work>
+double timed(int runs, Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        work();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+// Wall time against the floor in rounds that take turns, and the median of
+// the per-round ratios: on a shared machine the drift of the clock rate and
+// of the neighbours' load falls on both halves of a round alike, where
+// medians taken one after the other compare different moments.
+// OSRIC_REPLY_ROUNDS=201 bench_reply alternatingRounds
+void TReplyBench::alternatingRounds()
+{
+    const int rounds = qEnvironmentVariableIntValue("OSRIC_REPLY_ROUNDS");
+    if (rounds <= 0)
+        QSKIP("set OSRIC_REPLY_ROUNDS to the number of rounds");
+    constexpr int runs = 20;  // about 5 ms a half
+    QString reply;
+    qint64 tokens = 0;
+    const auto accepted = [&] { reply = TQuestReader(FAwaiting).Process(FAccepted); };
+    const auto rejected = [&] { reply = TQuestReader(FAwaiting).Process(FRejected); };
+    const auto readTwice = [&] { tokens += readThrough(FDocument) + readThrough(FDocument); };
+    const auto readOnce = [&] { tokens += readThrough(FDocument); };
+    std::vector<double> acceptedRatios, rejectedRatios, rejectedOnceRatios, acceptedNs, twiceNs;
+    for (int round = 0; round < rounds; ++round) {
+        double a, r, t, o;
+        if (round % 2 == 0) {
+            a = timed(runs, accepted);
+            r = timed(runs, rejected);
+            t = timed(runs, readTwice);
+            o = timed(runs, readOnce);
+        } else {
+            o = timed(runs, readOnce);
+            t = timed(runs, readTwice);
+            r = timed(runs, rejected);
+            a = timed(runs, accepted);
+        }
+        acceptedRatios.push_back(a / t);
+        rejectedRatios.push_back(r / t);
+        rejectedOnceRatios.push_back(r / o);
+        acceptedNs.push_back(a / runs);
+        twiceNs.push_back(t / runs);
+    }
+    QVERIFY(tokens > 0);
+    QVERIFY(!reply.isEmpty());
+    std::printf("reply.rounds %d\n", rounds);
+    std::printf("reply.wall.accepted_us %.1f\n", median(acceptedNs) / 1000);
+    std::printf("reply.wall.floor_twice_us %.1f\n", median(twiceNs) / 1000);
+    std::printf("reply.wall.accepted_ratio %.3f\n", median(acceptedRatios));
+    std::printf("reply.wall.rejected_ratio %.3f\n", median(rejectedRatios));
+    std::printf("reply.wall.rejected_once_ratio %.3f\n", median(rejectedOnceRatios));
 }
 
 QTEST_GUILESS_MAIN(TReplyBench)

@@ -4,7 +4,8 @@
 #      line of text in the window's font) and the bare window, offscreen and
 #      under Xvfb: wall time and peak memory in alternating rounds, and
 #      instructions of the whole process up to the frame under callgrind,
-#   2. reply latency of Process, against reading the document with QXmlStreamReader,
+#   2. reply latency of Process, against reading the document with QXmlStreamReader
+#      (wall time in alternating rounds, and instructions under callgrind),
 #   3. one send against transcripts of 10 to 100,000 lines, with its plot.
 # Instruction counts need valgrind; without it the wall times are still measured.
 # Results and the plot go to build-bench/results/; --update-docs also copies the
@@ -105,6 +106,8 @@ fi
 if [ "$startup_only" -eq 0 ]; then
     echo "== reply latency, wall time (median of 11 runs)"
     "$bench/bench_reply" -median 11 -o "$out/reply.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
+    echo "== reply latency, wall time against the floor in 201 alternating rounds"
+    OSRIC_REPLY_ROUNDS=201 "$bench/bench_reply" alternatingRounds | grep '^reply\.' | tee "$out/reply-rounds.txt"
     if [ "$have_valgrind" -eq 1 ]; then
         echo "== reply latency, callgrind instruction counts"
         "$bench/bench_reply" -callgrind -o "$out/reply-callgrind.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
@@ -149,6 +152,11 @@ send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
         echo "start-up, $platform: peak memory  ${m}x the floor [<= 1.1]: $(verdict "$m" 1.1)"
         echo "  (the bare window: $(value "$f" "startup.$platform.time.bare_ratio")x the floor's time, $(value "$f" "startup.$platform.peak.bare_ratio")x its memory)"
     done
+    if [ -f "$out/reply-rounds.txt" ] && [ "$startup_only" -eq 0 ]; then
+        a=$(value "$out/reply-rounds.txt" reply.wall.accepted_ratio)
+        r=$(value "$out/reply-rounds.txt" reply.wall.rejected_ratio)
+        echo "reply, wall time in rounds: accepted ${a}x, rejected ${r}x the two reads [<= 1.6]: $(verdict "$a" 1.6), $(verdict "$r" 1.6); rejected $(value "$out/reply-rounds.txt" reply.wall.rejected_once_ratio)x one read"
+    fi
     for source in reply.csv reply-callgrind.csv; do
         [ -f "$out/$source" ] && [ "$startup_only" -eq 0 ] || continue
         twice=$(csv_value "$out/$source" floorReadTwice)
@@ -156,7 +164,12 @@ send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
         a=$(ratio "$(csv_value "$out/$source" acceptedAnswer)" "$twice")
         r=$(ratio "$(csv_value "$out/$source" rejectedAnswer)" "$twice")
         r1=$(ratio "$(csv_value "$out/$source" rejectedAnswer)" "$once")
-        echo "reply ($source)  accepted ${a}x, rejected ${r}x the two reads [<= 1.6]: $(verdict "$a" 1.6), $(verdict "$r" 1.6); rejected ${r1}x one read"
+        if [ "$source" = reply.csv ]; then
+            # Medians taken one after the other: for reference, the rounds above decide.
+            echo "reply, wall time in medians one after the other: accepted ${a}x, rejected ${r}x the two reads; rejected ${r1}x one read"
+        else
+            echo "reply, instructions: accepted ${a}x, rejected ${r}x the two reads [<= 1.6]: $(verdict "$a" 1.6), $(verdict "$r" 1.6); rejected ${r1}x one read"
+        fi
     done
     if [ -f "$out/transcript.txt" ] && [ "$startup_only" -eq 0 ]; then
         g=$(ratio "$(send "$out/transcript.txt" 100000 transcript.send)" "$(send "$out/transcript.txt" 10 transcript.send)")
