@@ -76,7 +76,8 @@ TPicturePixels viewPicturePixels(QByteArrayView data)
 TPicturePixels readPicturePixels(QByteArrayView data)
 {
     TPicturePixels picture = viewPicturePixels(data);
-    if (picture.image.constBits() == reinterpret_cast<const uchar *>(data.data()) + kHeaderSize)
+    // A picture at all means data has its header, so data is not null here.
+    if (!picture.image.isNull() && picture.image.constBits() == reinterpret_cast<const uchar *>(data.data()) + kHeaderSize)
         picture.image = picture.image.copy();
     return picture;
 }
