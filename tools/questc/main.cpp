@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,11 @@ int main(int argc, char *argv[])
     const bool outOpen = !openClosedStandardDescriptors().test(STDOUT_FILENO);
     // A reader that went away is a failed write, reported, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // The name it was called by (questc or osricvantle-quest), without Qt,
+    // for the last-resort messages below.
+    const char *calledAs = argc > 0 && argv[0] && *argv[0] ? argv[0] : "questc";
+    if (const char *slash = std::strrchr(calledAs, '/'); slash && slash[1])
+        calledAs = slash + 1;
 
     try {
         QCoreApplication app(argc, argv);
@@ -54,9 +60,9 @@ int main(int argc, char *argv[])
         }
         return exitCode;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "questc: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", calledAs, error.what());
     } catch (...) {
-        std::fprintf(stderr, "questc: an unexpected error\n");
+        std::fprintf(stderr, "%s: an unexpected error\n", calledAs);
     }
     return qeProblems;
 }
