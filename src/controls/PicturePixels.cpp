@@ -50,7 +50,11 @@ QByteArray writePicturePixels(const QImage &picture, const QSize &sourceSize)
     return data;
 }
 
-TPicturePixels viewPicturePixels(QByteArrayView data)
+namespace {
+
+// The picture in data, as an image over data itself; a null image for data
+// that is not a picture of this form.
+TPicturePixels imageOver(QByteArrayView data)
 {
     if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
         return {};
@@ -65,19 +69,24 @@ TPicturePixels viewPicturePixels(QByteArrayView data)
     if (data.size() != kHeaderSize + row * static_cast<qsizetype>(height))
         return {};
     const auto *pixels = reinterpret_cast<const uchar *>(data.data() + kHeaderSize);
-    const QSize sourceSize(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight));
-    const QImage view(pixels, static_cast<int>(width), static_cast<int>(height), row, static_cast<QImage::Format>(format));
-    // An image may read its pixels in place only from whole 32-bit words.
-    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
-        return {view.copy(), sourceSize};
-    return {view, sourceSize};
+    return {QImage(pixels, static_cast<int>(width), static_cast<int>(height), row, static_cast<QImage::Format>(format)),
+            QSize(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight))};
 }
+
+} // namespace
 
 TPicturePixels readPicturePixels(QByteArrayView data)
 {
-    TPicturePixels picture = viewPicturePixels(data);
-    // A picture at all means data has its header, so data is not null here.
-    if (!picture.image.isNull() && picture.image.constBits() == reinterpret_cast<const uchar *>(data.data()) + kHeaderSize)
+    TPicturePixels picture = imageOver(data);
+    picture.image = picture.image.copy();
+    return picture;
+}
+
+TPicturePixels viewPicturePixels(QByteArrayView data)
+{
+    TPicturePixels picture = imageOver(data);
+    // An image may read its pixels in place only from whole 32-bit words.
+    if (reinterpret_cast<quintptr>(picture.image.constBits()) % alignof(quint32) != 0)
         picture.image = picture.image.copy();
     return picture;
 }

@@ -232,16 +232,15 @@ struct TCodePage::TTables
         if (clean && bytes.size() == characters.size()) {
             for (qsizetype i = 0; i < characters.size(); ++i)
                 tables->setByte(characters.at(i).unicode(), bytes.at(i));
-            tables->keepsAscii = tables->asciiIsItself();
-            return tables;
-        }
-        // Otherwise one character at a time; those without a single byte are
-        // left to iconv.
-        for (const QChar ch : std::as_const(characters)) {
-            const char16_t unit = ch.unicode();
-            char out[16];
-            if (convertAlone(encoder, reinterpret_cast<const char *>(&unit), 2, out, sizeof out) == 1)
-                tables->setByte(unit, out[0]);
+        } else {
+            // Otherwise one character at a time; those without a single byte
+            // are left to iconv.
+            for (const QChar ch : std::as_const(characters)) {
+                const char16_t unit = ch.unicode();
+                char out[16];
+                if (convertAlone(encoder, reinterpret_cast<const char *>(&unit), 2, out, sizeof out) == 1)
+                    tables->setByte(unit, out[0]);
+            }
         }
         tables->keepsAscii = tables->asciiIsItself();
         return tables;
@@ -263,9 +262,9 @@ TCodePage::TCodePage(const char *name)
 
 QString TCodePage::toUnicode(QByteArrayView bytes) const
 {
-    if (FTables && FTables->keepsAscii && QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size())))
-        return QString::fromLatin1(bytes.data(), bytes.size());
     if (FTables) {
+        if (FTables->keepsAscii && QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size())))
+            return QString::fromLatin1(bytes.data(), bytes.size());
         const std::array<char16_t, 256> &table = FTables->toUnicode;
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
@@ -284,10 +283,10 @@ QString TCodePage::toUnicode(QByteArrayView bytes) const
 
 QByteArray TCodePage::fromUnicode(QStringView text) const
 {
-    // Base64 quest text is all ASCII.
-    if (FTables && FTables->keepsAscii && QtPrivate::isAscii(text))
-        return text.toLatin1();
     if (FTables) {
+        // Base64 quest text is all ASCII.
+        if (FTables->keepsAscii && QtPrivate::isAscii(text))
+            return text.toLatin1();
         // A local reference: the stores through out could otherwise make the
         // compiler fetch the tables again for every character.
         const TTables &tables = *FTables;

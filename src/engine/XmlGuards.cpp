@@ -98,9 +98,9 @@ std::optional<TXmlGuardHit> findGuardHit(QStringView text)
         hit = TXmlGuardHit{docType, docType + 9, kNoDocumentType};  // past "<!DOCTYPE"
     // Each attribute has its "=", so a text with few of them has no crowded
     // tag, and the tag by tag look is spared.
-    qsizetype tagStart = 0;
     if (std::count(text.begin(), text.end(), u'=') <= kMaxAttributes)
         return hit;
+    qsizetype tagStart = 0;
     if (const qsizetype crowded = findCrowdedTag(text, tagStart); crowded >= 0 && (!hit || tagStart < hit->readUpTo)) {
         hit = TXmlGuardHit{tagStart, crowded,
                            QStringLiteral("A start tag has more than %1 attributes.").arg(kMaxAttributes)};
