@@ -1,3 +1,4 @@
+#include "FifoReader.h"
 #include "FileWrite.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -237,16 +237,10 @@ void TestFileWrite::fifoIsWrittenIntoNotReplaced()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString fifo = folder.filePath(u"fifo"_qs);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-
-    QByteArray received;
-    std::thread reader([&fifo, &received] {
-        QFile file(fifo);
-        if (file.open(QIODevice::ReadOnly))
-            received = file.readAll();
-    });
+    TFifoReader reader(fifo);
+    QVERIFY(reader.isMade());
     const std::optional<QString> error = writeFileReplacing(fifo, "to the reader");
-    reader.join();
+    const QByteArray received = reader.received();
 
     QVERIFY2(!error, qPrintable(error.value_or(QString())));
     QCOMPARE(received, QByteArray("to the reader"));

@@ -1,3 +1,4 @@
+#include "FifoReader.h"
 #include "QuestcRun.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -182,16 +182,10 @@ void TestQuestcEncode::existingFifoIsWrittenIntoNotReplaced()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString fifo = folder.filePath(u"fifo"_qs);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-
-    QByteArray received;
-    std::thread reader([&fifo, &received] {
-        QFile file(fifo);
-        if (file.open(QIODevice::ReadOnly))
-            received = file.readAll();
-    });
+    TFifoReader reader(fifo);
+    QVERIFY(reader.isMade());
     const TQuestcRun run = runQuestcInProcess({u"encode"_qs, u"sound.xml"_qs, u"-o"_qs, fifo});
-    reader.join();
+    const QByteArray received = reader.received();
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(received, resourceForm(fileBytes(u"sound-windows-1251.xml"_qs)));
