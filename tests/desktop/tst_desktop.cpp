@@ -120,6 +120,7 @@ private:
     QString caption(qulonglong window);
     QString property(qulonglong window, const QString &name);
     std::optional<qulonglong> waitForWindow(const QProcess &program, const QString &caption);
+    std::optional<qulonglong> startAndWaitFor(const QString &program, const QString &typed, const QString &caption);
     QRect frameOf(qulonglong window);
     QRect clientOf(qulonglong window);
     QRect workArea();
@@ -349,6 +350,23 @@ void TestDesktop::keys(qulonglong window, const QStringList &keys)
     QThread::msleep(200);
 }
 
+// Starts program and waits for its window of that caption, first sending
+// typed as an answer in the chat window when it is not empty; none if the
+// chat window to type into does not come.
+std::optional<qulonglong> TestDesktop::startAndWaitFor(const QString &program, const QString &typed,
+                                                       const QString &caption)
+{
+    FProgram = start(program);
+    if (!typed.isEmpty()) {
+        const auto chat = waitForWindow(*FProgram, kMainCaption);
+        if (!chat)
+            return std::nullopt;
+        type(*chat, typed);
+        keys(*chat, {u"Return"_s});
+    }
+    return waitForWindow(*FProgram, caption);
+}
+
 void TestDesktop::type(qulonglong window, const QString &text)
 {
     run(FXdotool, {u"windowactivate"_s, u"--sync"_s, QString::number(window), u"type"_s, u"--delay"_s,
@@ -393,14 +411,7 @@ void TestDesktop::everyWindowReadsExactlyItsCaption()
     QFETCH(QString, typed);
     QFETCH(QString, caption);
 
-    FProgram = start(program);
-    if (!typed.isEmpty()) {
-        const auto chat = waitForWindow(*FProgram, kMainCaption);
-        QVERIFY(chat);
-        type(*chat, typed);
-        keys(*chat, {u"Return"_s});
-    }
-    const auto window = waitForWindow(*FProgram, caption);
+    const auto window = startAndWaitFor(program, typed, caption);
     QStringList seen;
     for (const qulonglong each : visibleWindowsOf(*FProgram))
         seen.append(this->caption(each));
@@ -452,14 +463,7 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
     enum : quint32 { FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32 };
     enum : quint32 { DecorTitle = 8, DecorMenu = 16, DecorMinimise = 32, DecorMaximise = 64 };
 
-    FProgram = start(program);
-    if (!typed.isEmpty()) {
-        const auto chat = waitForWindow(*FProgram, kMainCaption);
-        QVERIFY(chat);
-        type(*chat, typed);
-        keys(*chat, {u"Return"_s});
-    }
-    const auto window = waitForWindow(*FProgram, caption);
+    const auto window = startAndWaitFor(program, typed, caption);
     QVERIFY(window);
     waitForFrame(*window);
 
