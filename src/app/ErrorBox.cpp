@@ -28,18 +28,10 @@ void TErrorBox::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     place(QMargins());
-    // Its frame is known once the window manager has mapped it.
-    if (windowHandle())
-        windowHandle()->installEventFilter(this);
-}
-
-bool TErrorBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !windowHandle()->frameMargins().isNull()) {
-        windowHandle()->removeEventFilter(this);
-        place(windowHandle()->frameMargins());
-    }
-    return QMessageBox::eventFilter(watched, event);
+    FFrameWatch = std::make_unique<TFrameWatch>(windowHandle(), [this](const QMargins &frame) {
+        place(frame);
+        return true;
+    }, nullptr);
 }
 
 void TErrorBox::place(const QMargins &frame)

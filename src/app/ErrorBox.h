@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FrameWatch.h"
+
 #include <QMessageBox>
 #include <QPointer>
+
+#include <memory>
 
 // The program's error boxes: the error icon, OK alone, exactly the caption
 // given, placed with their frame centred over a window's frame or, with no
@@ -19,7 +23,6 @@ public:
     static QPoint framePosition(const QSize &boxFrame, const QRect &overFrame, const QRect &workArea);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -27,4 +30,5 @@ private:
     void place(const QMargins &frame);
 
     QPointer<const QWidget> FOver;
+    std::unique_ptr<TFrameWatch> FFrameWatch;
 };

@@ -3,6 +3,7 @@
 #include "AlignLayout.h"
 #include "Application.h"
 #include "ErrorBox.h"
+#include "FrameWatch.h"
 #include "Placement.h"
 #include "QuestReader.h"
 #include "QuestSend.h"
@@ -189,8 +190,8 @@ QPushButton *TFormMain::enterButton() const
 bool TFormMain::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        placeFrame();
+    if (event->type() == QEvent::WindowActivate && FFrameWatch)
+        FFrameWatch->check();
     if (event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
         emit Activate();
@@ -243,31 +244,16 @@ void TFormMain::placeOnScreen()
 
 void TFormMain::showEvent(QShowEvent *event)
 {
-    if (!FPlaced && !event->spontaneous()) {
-        FPlaced = true;
+    if (!FFrameWatch && !event->spontaneous()) {
         placeOnScreen();
-        // The window manager reports the frame (_NET_FRAME_EXTENTS) when it
-        // maps the window, which the window hears as its first exposure.
-        if (windowHandle())
-            windowHandle()->installEventFilter(this);
+        // Once the frame is known, the frame is centred, not the client area;
+        // a window the platform has given another state stays as it is.
+        FFrameWatch = new TFrameWatch(windowHandle(), [this](const QMargins &) {
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                return false;
+            placeOnScreen();
+            return true;
+        }, this);
     }
     QWidget::showEvent(event);
-}
-
-bool TFormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        placeFrame();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFormMain::placeFrame()
-{
-    // Once, when the frame is first known: the frame is centred, not the client area.
-    if (!FPlaced || FFramePlaced || !windowHandle() || windowHandle()->frameMargins().isNull()
-        || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    FFramePlaced = true;
-    windowHandle()->removeEventFilter(this);
-    placeOnScreen();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QPushButton;
+class TFrameWatch;
 class TQuestReader;
 
 // The program's one window. The controls come from MainForm.ui and are its
@@ -70,7 +71,6 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -81,14 +81,13 @@ private:
     void applySizeRule();
     QPushButton *enterButton() const;
     void placeOnScreen();
-    void placeFrame();
 
     std::unique_ptr<TQuestReader> FQuest;
     TLineStamp FStamp;
     TClock FClock = &QDateTime::currentDateTime;
     QSize FClientSize;
-    bool FPlaced = false;
-    bool FFramePlaced = false;
+    // Made when the window is first shown and placed.
+    TFrameWatch *FFrameWatch = nullptr;
     bool FActivated = false;
     QStringList FPendingErrors;
     bool FShowingError = false;
