@@ -1,6 +1,8 @@
 // `osricvantle-quest pack` end to end: quests packed into copies of the built
 // program, played through its real window offscreen, packed again, refused,
 // and damaged after packing.
+#include "FileBytes.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -41,18 +43,6 @@ TRun run(const QString &program, const QStringList &arguments, int timeoutMs = 6
 TRun pack(const QString &quest, const QString &output, const QString &program)
 {
     return run(QStringLiteral(OSRIC_QUEST_TOOL), {u"pack"_s, quest, u"-o"_s, output, u"--program"_s, program});
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeContents(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // What a reply line of the transcript ends with: ": " and the message.
@@ -149,8 +139,8 @@ void TestPacking::packingAPackedProgramReplacesItsQuest()
     const QString direct = path(u"second-direct"_s);
     packed = pack(QFINDTESTDATA("data/second-game.xml"), direct, QStringLiteral(OSRIC_PLAYTHROUGH));
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY(contentsOf(second) == contentsOf(direct));
-    QVERIFY(!contentsOf(second).contains(contentsOf(first).right(64)));
+    QVERIFY(fileBytes(second) == fileBytes(direct));
+    QVERIFY(!fileBytes(second).contains(fileBytes(first).right(64)));
 }
 
 void TestPacking::packedProgramKeepsTheModeOfItsSource_data()
@@ -203,7 +193,7 @@ void TestPacking::questWithErrorsIsRefusedAndTheOutputLeftAlone()
     const QString output = QDir(folder).filePath(u"game"_s);
     const QByteArray older = "an older game, which must survive byte for byte";
     if (outputExists)
-        QVERIFY(writeContents(output, older));
+        QVERIFY(putFile(output, older));
     const QString questPath = quest.startsWith(u"data/no-such"_s)
         ? QFileInfo(QFINDTESTDATA("data/first-game.xml")).dir().filePath(quest.section(u'/', -1))
         : QFINDTESTDATA(quest);
@@ -212,7 +202,7 @@ void TestPacking::questWithErrorsIsRefusedAndTheOutputLeftAlone()
     QCOMPARE(packed.exitCode, 1);
     QVERIFY2(packed.err.contains(reason), qPrintable(packed.err));
     if (outputExists)
-        QCOMPARE(contentsOf(output), older);
+        QCOMPARE(fileBytes(output), older);
     else
         QVERIFY(!QFileInfo::exists(output));
     // No temporary file is left beside it either.
@@ -245,8 +235,8 @@ void TestPacking::packRefusesAProgramThatIsNotTheGame_data()
     QTest::addRow("a program without the game's mark is not the game")
         << QStringLiteral(OSRIC_QUEST_TOOL) << u"not an Osric Vantle program"_s;
     const QString halfProgram = path(u"half-program"_s);
-    const QByteArray program = contentsOf(QStringLiteral(OSRIC_STARTUP_PROBE));
-    QVERIFY(writeContents(halfProgram, program.left(program.size() / 2)));
+    const QByteArray program = fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY(putFile(halfProgram, program.left(program.size() / 2)));
     QTest::addRow("a program cut inside its ELF image is refused") << halfProgram << u"cut short"_s;
     QTest::addRow("a program that does not exist cannot be copied")
         << QFileInfo(QFINDTESTDATA("data/first-game.xml")).dir().filePath(u"no-such-program"_s)
@@ -308,7 +298,7 @@ void TestPacking::damagedPackedQuestIsAStartupFailure()
     const QString program = packedProbe(u"damaged-%1"_s.arg(damage).replace(u' ', u'-'));
     QVERIFY(!program.isEmpty());
 
-    QByteArray bytes = contentsOf(program);
+    QByteArray bytes = fileBytes(program);
     const qsizetype questSize = QFileInfo(QFINDTESTDATA("data/first-game.xml")).size();
     QVERIFY(bytes.size() > 4 * questSize);
     if (damage == u"cut 1"_s) {
@@ -332,7 +322,7 @@ void TestPacking::damagedPackedQuestIsAStartupFailure()
         const TRun stripped = run(u"strip"_s, {program});
         QVERIFY2(stripped.exitCode == 0, qPrintable(stripped.err));
     } else {
-        QVERIFY(writeContents(program, bytes));
+        QVERIFY(putFile(program, bytes));
     }
 
     const TRun started = run(program, {});

@@ -1,4 +1,5 @@
 #include "FifoReader.h"
+#include "FileBytes.h"
 #include "FileWrite.h"
 
 #include <QDir>
@@ -18,20 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 mode_t nodeType(const QString &path)
 {

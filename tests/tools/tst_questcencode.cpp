@@ -1,4 +1,5 @@
 #include "FifoReader.h"
+#include "FileBytes.h"
 #include "QuestcRun.h"
 
 #include <QDir>
@@ -15,14 +16,6 @@
 #endif
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // The resource form by Qt's own encoder, to hold questc's against.
 QByteArray resourceForm(const QByteArray &windows1251)
