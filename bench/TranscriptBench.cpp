@@ -10,6 +10,7 @@
 //                     bench_transcript sendCost:<N>   (Ir / measured sends)
 #include "LineStamp.h"
 #include "MainForm.h"
+#include "PaintCounter.h"
 #include "QuestReader.h"
 #include "WindowLook.h"
 
@@ -30,21 +31,6 @@ namespace {
 
 // Sends measured per row; the row's result is their median.
 constexpr int kSends = 101;
-
-class TPaintCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "AppRunner.h"
 #include "Application.h"
 #include "MainForm.h"
+#include "PaintCounter.h"
 
 #include <QClipboard>
 #include <QStyleHints>
@@ -22,21 +23,6 @@ private slots:
 };
 
 namespace {
-
-// Counts the paints a widget receives.
-class TPaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A text whose every prefix differs from its others, so a cut at the wrong
 // place, or a piece lost from the middle, shows.
