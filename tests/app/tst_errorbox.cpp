@@ -1,12 +1,9 @@
 #include "AppRunner.h"
 #include "Application.h"
-#include "Base64.h"
-#include "CodePage.h"
 #include "ErrorBox.h"
 #include "MainForm.h"
-#include "QuestReader.h"
+#include "QuestFixtures.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -56,10 +53,7 @@ void TestErrorBox::boxFrameStandsCentredOverTheWindow()
 
 void TestErrorBox::failuresWhileTheBoxIsOpenWaitForIt()
 {
-    QFile file(QFINDTESTDATA("data/no-value.xml"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray resource = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
-    TFormMain form(nullptr, [resource] { return std::make_unique<TQuestReader>(resource); });
+    TFormMain form(nullptr, questFrom(QFINDTESTDATA("data/no-value.xml")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString message = u"Answer 1 of entry 1 has no \"value\" attribute."_s;

@@ -1,11 +1,8 @@
 #include "AppRunner.h"
 #include "Application.h"
-#include "Base64.h"
-#include "CodePage.h"
 #include "MainForm.h"
-#include "QuestReader.h"
+#include "QuestFixtures.h"
 
-#include <QFile>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -60,15 +57,24 @@ void send(TFormMain &form, const QString &text)
     QTest::keyClick(form.Edit1, Qt::Key_Return);
 }
 
+// Shows the window and sends far more lines than the transcript shows at
+// once: whether it was exposed and its transcript now scrolls.
+bool showWithFullTranscript(TFormMain &form)
+{
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    for (int i = 0; i < 30; ++i)
+        send(form, u"нет %1"_s.arg(i));
+    QCoreApplication::processEvents();
+    return form.Memo1->verticalScrollBar()->maximum() > 0;
+}
+
 } // namespace
 
 std::unique_ptr<TFormMain> TestTranscriptLines::makeForm()
 {
-    QFile file(QFINDTESTDATA("data/three.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the quest fixture data/three.xml");
-    const QByteArray resource = encodeBase64Lines(TCodePage(kResourceCodePage).fromUnicode(QString::fromUtf8(file.readAll())));
-    auto form = std::make_unique<TFormMain>(nullptr, [resource] { return std::make_unique<TQuestReader>(resource); });
+    auto form = std::make_unique<TFormMain>(nullptr, questFrom(QFINDTESTDATA("data/three.xml")));
     form->SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(21, 40, 5)); });
     return form;
 }
@@ -97,15 +103,8 @@ void TestTranscriptLines::everyLineIsFollowedByALineEnd()
 void TestTranscriptLines::newestLineStaysInViewWithTheCaretAfterIt()
 {
     const auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    // Far more lines than the transcript shows at once.
-    for (int i = 0; i < 30; ++i)
-        send(*form, u"нет %1"_s.arg(i));
-    QCoreApplication::processEvents();
-
+    QVERIFY(showWithFullTranscript(*form));
     TMemo *memo = form->Memo1;
-    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
     const QTextCursor caret = memo->textCursor();
     QVERIFY(caret.atEnd());
     QVERIFY(!caret.hasSelection());
@@ -123,13 +122,8 @@ void TestTranscriptLines::newestLineStaysInViewWithTheCaretAfterIt()
 void TestTranscriptLines::sendRepaintsOnlyTheNewLines()
 {
     const auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    for (int i = 0; i < 30; ++i)
-        send(*form, u"нет %1"_s.arg(i));
-    QCoreApplication::processEvents();
+    QVERIFY(showWithFullTranscript(*form));
     TMemo *memo = form->Memo1;
-    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
 
     TPaintedRegion region;
     memo->viewport()->installEventFilter(&region);
