@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -20,11 +20,6 @@ int main(int argc, char *argv[])
     const bool outOpen = !openClosedStandardDescriptors().test(STDOUT_FILENO);
     // A reader that went away is a failed write, reported, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    // The name it was called by (questc or osricvantle-quest), without Qt,
-    // for the last-resort messages below.
-    const char *calledAs = argc > 0 && argv[0] && *argv[0] ? argv[0] : "questc";
-    if (const char *slash = std::strrchr(calledAs, '/'); slash && slash[1])
-        calledAs = slash + 1;
 
     try {
         QCoreApplication app(argc, argv);
@@ -60,9 +55,10 @@ int main(int argc, char *argv[])
         }
         return exitCode;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "%s: %s\n", calledAs, error.what());
+        // The name it was called by (questc or osricvantle-quest), without Qt.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
     } catch (...) {
-        std::fprintf(stderr, "%s: an unexpected error\n", calledAs);
+        std::fprintf(stderr, "%s: an unexpected error\n", program_invocation_short_name);
     }
     return qeProblems;
 }
