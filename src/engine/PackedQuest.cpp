@@ -6,6 +6,8 @@
 #include <cstring>
 #include <elf.h>
 #include <link.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,18 @@ T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name)
     T value;
     std::memcpy(&value, bytes.constData() + offset, sizeof(T));
     return value;
+}
+
+// The file offset at which a loaded segment holds a whole mark at address,
+// or 0 when none does.
+std::uint64_t loadedOffset(const std::vector<TPhdr> &loaded, std::uint64_t address)
+{
+    for (const TPhdr &segment : loaded) {
+        if (address >= segment.p_vaddr && segment.p_filesz >= sizeof(TPackMark)
+            && address - segment.p_vaddr <= segment.p_filesz - sizeof(TPackMark))
+            return segment.p_offset + (address - segment.p_vaddr);
+    }
+    return 0;
 }
 
 QByteArray sha256(const QByteArray &bytes)
@@ -61,10 +75,13 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
     std::uint64_t end = sizeof(TEhdr);
     const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
 
+    std::vector<TPhdr> loaded;
     for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
         const auto segment = structAt<TPhdr>(program, header.e_phoff + i * sizeof(TPhdr), name);
         extend(header.e_phoff + (i + 1) * sizeof(TPhdr), 0);
         extend(segment.p_offset, segment.p_filesz);
+        if (segment.p_type == PT_LOAD)
+            loaded.push_back(segment);
     }
 
     // With 0xff00 or more sections, the count is in the first section header.
@@ -81,6 +98,7 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
     const auto names = structAt<TShdr>(program, header.e_shoff + namesIndex * sizeof(TShdr), name);
 
     TProgramLayout layout;
+    std::optional<TShdr> markSection;
     const QByteArray wanted = QByteArray(kPackMarkSection) + '\0';
     for (std::uint64_t i = 0; i < sectionCount; ++i) {
         const auto section = structAt<TShdr>(program, header.e_shoff + i * sizeof(TShdr), name);
@@ -92,14 +110,26 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
             && program.mid(qsizetype(at), wanted.size()) == wanted) {
             if (section.sh_type == SHT_NOBITS || section.sh_size < sizeof(TPackMark))
                 refuse(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
-            layout.markOffset = section.sh_offset;
+            markSection = section;
         }
     }
-    if (end > std::uint64_t(program.size()))
-        refuse(name, QStringLiteral("the ELF image is cut short"));
-    if (layout.markOffset == 0)
+    if (!markSection)
         refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPackMarkSection)));
+    // The program reads its mark from memory, so the mark is where the
+    // loaded segment puts the section's address; section headers are not
+    // used at run time and may be wrong without the program noticing.
+    layout.markOffset = loadedOffset(loaded, markSection->sh_addr);
+    if (layout.markOffset == 0 || layout.markOffset != markSection->sh_offset)
+        refuse(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
+                                    "mark is; the program file is damaged")
+                         .arg(QLatin1StringView(kPackMarkSection)));
+    if (std::uint64_t(program.size()) < layout.markOffset + sizeof(TPackMark)
+        || std::memcmp(program.constData() + layout.markOffset, kPackMagic, sizeof kPackMagic) != 0)
+        refuse(name, QStringLiteral("its %1 section does not hold the pack mark; the program file is damaged")
+                         .arg(QLatin1StringView(kPackMarkSection)));
+    if (end > std::uint64_t(program.size()))
+        refuse(name, QStringLiteral("the ELF image is cut short"));
     layout.imageEnd = end;
     return layout;
 }
@@ -112,7 +142,7 @@ TPackMark packMarkOf(const QByteArray &program, const QString &name)
 QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name)
 {
     if (quest.isEmpty() || std::uint64_t(quest.size()) > kMaxPackedQuest)
-        refuse(name, QStringLiteral("a packed quest must hold 1 byte to 16 MiB"));
+        refuse(name, QStringLiteral("a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
     const TProgramLayout layout = programLayout(program, name);
 
     TPackMark mark = unpackedMark();

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstddef>
+#include <cstring>
+#include <elf.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +59,40 @@ const QString kFirstGameAddress = u"Лодочная станция у стар�
 const QString kSecondGameOpening = u"Osric Vantle - Вторая игра. Сидит дед, во сто шуб одет. Кто он?"_s;
 const QString kSecondGameAddress = u"Водонапорная башня за рынком, квадрат Д1"_s;
 
+// Where the section header of the pack mark's section stands in an ELF file
+// of this machine's class, or -1.
+qsizetype markSectionHeader(const QByteArray &bytes)
+{
+    Elf64_Ehdr header;
+    if (bytes.size() < qsizetype(sizeof header))
+        return -1;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    Elf64_Shdr names;
+    std::memcpy(&names, bytes.constData() + header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr), sizeof names);
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        const qsizetype at = qsizetype(header.e_shoff + i * sizeof(Elf64_Shdr));
+        Elf64_Shdr section;
+        std::memcpy(&section, bytes.constData() + at, sizeof section);
+        if (qstrcmp(bytes.constData() + names.sh_offset + section.sh_name, ".osricvantle_pack") == 0)
+            return at;
+    }
+    return -1;
+}
+
+// The dynamic loader named in a program's PT_INTERP.
+QString interpreterOf(const QByteArray &bytes)
+{
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.constData() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_INTERP)
+            return QString::fromLocal8Bit(bytes.constData() + segment.p_offset);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestPacking : public QObject
@@ -79,6 +116,10 @@ private slots:
     void programStartsWithTheQuestItCarries();
     void damagedPackedQuestIsAStartupFailure_data();
     void damagedPackedQuestIsAStartupFailure();
+    void programWithDamagedSectionHeadersIsRefused_data();
+    void programWithDamagedSectionHeadersIsRefused();
+    void gameStartedThroughTheLoaderSaysItCannotReadItself_data();
+    void gameStartedThroughTheLoaderSaysItCannotReadItself();
 
 private:
     QString path(const QString &name) const { return FDir.filePath(name); }
@@ -335,6 +376,69 @@ void TestPacking::damagedPackedQuestIsAStartupFailure()
     // Standard error carries the same report.
     QVERIFY2(started.err.contains(u"Exception EPackedQuestError"_s) && started.err.contains(reason),
              qPrintable(started.err));
+}
+
+void TestPacking::programWithDamagedSectionHeadersIsRefused_data()
+{
+    // Field offsets in an Elf64_Shdr; the loaded image does not use them.
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("bit");
+    QTest::addRow("sh_offset one bit low") << int(offsetof(Elf64_Shdr, sh_offset)) << 3;
+    QTest::addRow("sh_offset a middle bit") << int(offsetof(Elf64_Shdr, sh_offset)) << 12;
+    QTest::addRow("sh_offset its lowest bit") << int(offsetof(Elf64_Shdr, sh_offset)) << 0;
+    QTest::addRow("sh_offset a high bit, past the file") << int(offsetof(Elf64_Shdr, sh_offset)) << 40;
+    QTest::addRow("sh_addr one bit") << int(offsetof(Elf64_Shdr, sh_addr)) << 4;
+}
+
+void TestPacking::programWithDamagedSectionHeadersIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(int, bit);
+    QByteArray bytes = fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE));
+    const qsizetype header = markSectionHeader(bytes);
+    QVERIFY(header > 0);
+    bytes[header + field + bit / 8] = char(bytes.at(header + field + bit / 8) ^ (1 << (bit % 8)));
+    const QString program = path(u"damaged-headers"_s);
+    QVERIFY(putFile(program, bytes));
+    QCOMPARE(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+
+    const QString output = path(u"damaged-headers-game-%1-%2"_s.arg(field).arg(bit));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(program + u": "_s) && packed.err.contains(u"damaged"_s), qPrintable(packed.err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestPacking::gameStartedThroughTheLoaderSaysItCannotReadItself_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::addRow("a packed game refuses, saying it cannot read itself") << true;
+    QTest::addRow("an unpacked game opens with its built-in quest") << false;
+}
+
+void TestPacking::gameStartedThroughTheLoaderSaysItCannotReadItself()
+{
+    QFETCH(bool, packed);
+    const QString loader = interpreterOf(fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE)));
+    if (loader.isEmpty() || !QFileInfo(loader).isExecutable())
+        QSKIP("the probe names no dynamic loader that can be run");
+    const QString program = packed ? packedProbe(u"through-the-loader"_s) : QStringLiteral(OSRIC_STARTUP_PROBE);
+    QVERIFY(!program.isEmpty());
+
+    const TRun started = run(loader, {program});
+    if (!packed) {
+        QCOMPARE(started.exitCode, 0);
+        QVERIFY2(started.out.startsWith(u"WINDOW|"_s), qPrintable(started.out + started.err));
+        return;
+    }
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EPackedQuestError in module "_s),
+             qPrintable(started.out));
+    // The game is named, and the reason is that it could not read itself.
+    QVERIFY2(started.out.contains(QFileInfo(program).canonicalFilePath()
+                                  + u": cannot read the quest packed into this program: it was started through "_s),
+             qPrintable(started.out));
+    QVERIFY2(!started.out.contains(u"damaged"_s) && !started.out.contains(u"cut short"_s), qPrintable(started.out));
 }
 
 QTEST_GUILESS_MAIN(TestPacking)

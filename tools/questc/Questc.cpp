@@ -4,6 +4,7 @@
 #include "FileRead.h"
 #include "FileWrite.h"
 #include "LineStamp.h"
+#include "PackedQuest.h"
 #include "QuestCheck.h"
 #include "QuestError.h"
 #include "QuestPack.h"
@@ -73,14 +74,16 @@ const QString kPlayHelp = QStringLiteral(
     "is skipped, as the window cannot send an empty text. Ends at the end of\n"
     "the quest or of the input.\n");
 
-void write(QIODevice *device, const QByteArray &bytes)
+// False when the bytes did not all go out: the standard streams of
+// main() write all or fail, and fail at once after a first failure.
+bool write(QIODevice *device, const QByteArray &bytes)
 {
-    device->write(bytes);
+    return device->write(bytes) == bytes.size();
 }
 
-void write(QIODevice *device, const QString &text)
+bool write(QIODevice *device, const QString &text)
 {
-    write(device, text.toUtf8());
+    return write(device, text.toUtf8());
 }
 
 // A help or usage text with the tool named as it was called: installed, it
@@ -107,8 +110,9 @@ QString plural(qsizetype count, const char *one, const char *many)
 }
 
 // A quest is a few kilobytes; this bounds what a mistaken argument
-// (/dev/zero, a pipe that never ends) can cost.
-constexpr qsizetype kQuestSizeLimit = 16 * 1024 * 1024;
+// (/dev/zero, a pipe that never ends) can cost. It is the one bound on a
+// quest's size: every command checks it here, and a quest within it packs.
+constexpr qsizetype kQuestSizeLimit = qsizetype(kMaxQuestFile);
 
 void writeDiagnostic(QIODevice *device, const QString &fileName, const TDiagnostic &diagnostic)
 {
@@ -128,7 +132,7 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     }
 }
 
-std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
+std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileName)
 {
     TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
     if (read.tooLarge) {
@@ -140,7 +144,15 @@ std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
         write(io.err, named(QStringLiteral("questc: cannot read %1: %2\n"), io).arg(shownFileName(fileName), read.error));
         return std::nullopt;
     }
-    return std::move(read.bytes);
+    return read;
+}
+
+std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
+{
+    std::optional<TFileRead> read = readQuestFile(io, fileName);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->bytes);
 }
 
 // Everything that reading and checking a quest file finds, for the positions
@@ -155,14 +167,20 @@ TDiagnosticList questDiagnostics(const TQuestSource &source)
 
 // A quest that encode and play accept: read, and free of errors. On errors
 // they go to standard error and nothing comes back.
+// `file`, when given, receives what was read.
 std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &fileName,
-                                           const QString &command)
+                                           const QString &command, TFileRead *file = nullptr,
+                                           TDiagnosticList *findings = nullptr)
 {
-    const std::optional<QByteArray> bytes = readFile(io, fileName);
-    if (!bytes)
+    std::optional<TFileRead> read = readQuestFile(io, fileName);
+    if (!read)
         return std::nullopt;
-    TQuestSource source = readQuestSource(*bytes);
+    TQuestSource source = readQuestSource(read->bytes);
+    if (file)
+        *file = std::move(*read);
     const TDiagnosticList diagnostics = questDiagnostics(source);
+    if (findings)
+        *findings = diagnostics;
     if (diagnostics.errors() == 0)
         return source;
 
@@ -311,25 +329,44 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
         return qeProblems;
 
     const TLineStamp stamp(io.locale);
-    const auto addLine = [&io, &stamp](const QString &text) { write(io.out, stamp.line(io.now(), text) + u'\n'); };
+    bool written = true;
+    const auto addLine = [&io, &stamp, &written](const QString &text) {
+        written = written && write(io.out, stamp.line(io.now(), text) + u'\n');
+    };
     try {
         TQuestReader reader(encodeQuestResource(source->text));
         SendToQuest(reader, QString(), addLine);
-        while (reader.State() != qsFinished) {
-            std::optional<QString> line = io.readLine();
-            if (!line)
+        qsizetype lineNumber = 0;
+        // Once the transcript cannot be written, reading on is for nobody.
+        while (written && reader.State() != qsFinished) {
+            TInputLine line = io.readLine();
+            ++lineNumber;
+            if (line.kind == TInputLine::End)
                 break;
-            if (line->endsWith(u'\r'))
-                line->chop(1);
+            if (line.kind == TInputLine::Failed) {
+                write(io.err, named(QStringLiteral("questc: play: cannot read standard input: %1\n"), io)
+                                  .arg(line.failure));
+                return qeProblems;
+            }
+            if (line.kind == TInputLine::TooLong) {
+                write(io.err, named(QStringLiteral("questc: play: line %1 of standard input is longer than %2 "
+                                                   "characters, the longest answer the game takes; play "
+                                                   "stops there\n"), io)
+                                  .arg(lineNumber)
+                                  .arg(kLongestInputLine));
+                return qeProblems;
+            }
+            if (line.text.endsWith(u'\r'))
+                line.text.chop(1);
             // The window cannot send an empty text.
-            if (!line->isEmpty())
-                SendToQuest(reader, *line, addLine);
+            if (!line.text.isEmpty())
+                SendToQuest(reader, line.text, addLine);
         }
     } catch (const EQuestError &error) {
         write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(error.message()));
         return qeProblems;
     }
-    return qeOk;
+    return written ? qeOk : qeProblems;
 }
 
 int runPack(const QStringList &arguments, const TQuestcIo &io)
@@ -344,20 +381,23 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
     }
 
     // Checked as check checks it; on errors nothing is written.
-    const std::optional<TQuestSource> source = readSoundQuest(io, options.quest, QStringLiteral("pack"));
+    TFileRead questFile;
+    TDiagnosticList findings;
+    const std::optional<TQuestSource> source =
+        readSoundQuest(io, options.quest, QStringLiteral("pack"), &questFile, &findings);
     if (!source)
         return qeProblems;
     QString program = options.program;
     if (program.isEmpty()) {
         program = defaultPackedProgram(io.folder);
-        if (!QFile::exists(program)) {
+        if (!fileIdentity(program)) {
             write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
-                                         "name it with --program PATH\n").arg(io.program, program));
+                                         "name it with --program PATH\n").arg(io.program, shownFileName(program)));
             return qeProblems;
         }
     }
-    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), program,
-                                                                  options.output)) {
+    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), questFile,
+                                                                  options.quest, program, options.output)) {
         write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
