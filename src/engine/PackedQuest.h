@@ -25,7 +25,10 @@ public:
     using EQuestError::EQuestError;
 };
 
+// The mark's section: its own name in a Linux program; in a Windows one a
+// name of at most 8 characters, all that a PE section header holds.
 inline constexpr const char *kPackMarkSection = ".osricvantle_pack";
+inline constexpr const char *kPePackMarkSection = ".ovpack";
 
 struct TPackMark
 {

@@ -11,7 +11,9 @@
 
 // Rewritten in the program file by `pack`; read here from the loaded image.
 // volatile: the compiler must not fold the unpacked value into the code.
-__attribute__((section(".osricvantle_pack"), used, aligned(8)))
+// The section's name is the platform's (kPackMarkSection or
+// kPePackMarkSection), given by the build.
+__attribute__((section(OSRIC_PACK_MARK_SECTION), used, aligned(8)))
 volatile const TPackMark OsricPackMark = {"OsricVantlePack", kPackVersion, kUnpacked, 0, 0, {}};
 
 namespace {
