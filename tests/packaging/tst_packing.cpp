@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +132,7 @@ private slots:
 
     void packedProgramPlaysItsQuestToTheAddress();
     void packingAPackedProgramReplacesItsQuest();
+    void packPrintsWhatCheckFindsAndWhatItWrote();
     void packedProgramKeepsTheModeOfItsSource_data();
     void packedProgramKeepsTheModeOfItsSource();
     void questWithErrorsIsRefusedAndTheOutputLeftAlone_data();
@@ -185,7 +187,11 @@ void TestPacking::packedProgramPlaysItsQuestToTheAddress()
     const QString game = path(u"first-game"_s);
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, QStringLiteral(OSRIC_PLAYTHROUGH));
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.isEmpty() && packed.err.isEmpty(), qPrintable(packed.out + packed.err));
+    QVERIFY2(packed.err.isEmpty(), qPrintable(packed.err));
+    QVERIFY2(packed.out.endsWith(u"wrote %1: the game with the quest %2 (3 entries, %3 bytes)\n"_s.arg(
+                 game, QFINDTESTDATA("data/first-game.xml"))
+                 .arg(QFileInfo(QFINDTESTDATA("data/first-game.xml")).size())),
+             qPrintable(packed.out));
 
     // The probe types the quest's own answers into the window, one wrong
     // answer first, and fails unless the address arrives and input ends.
@@ -219,6 +225,24 @@ void TestPacking::packingAPackedProgramReplacesItsQuest()
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
     QVERIFY(fileBytes(second) == fileBytes(direct));
     QVERIFY(!fileBytes(second).contains(fileBytes(first).right(64)));
+}
+
+void TestPacking::packPrintsWhatCheckFindsAndWhatItWrote()
+{
+    const QString quest = QFINDTESTDATA("data/game-with-warnings.xml");
+    const QString game = path(u"game-with-warnings"_s);
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, quest});
+    const TRun packed = pack(quest, game, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 0);
+    QVERIFY2(packed.err.isEmpty(), qPrintable(packed.err));
+
+    // Every finding line of check, in check's order, then the summary.
+    QStringList findings = checked.out.split(u'\n', Qt::SkipEmptyParts);
+    findings = findings.filter(QRegularExpression(u"^.*:\\d+:\\d+: (warning|note): "_s));
+    QVERIFY(findings.size() >= 2);
+    QStringList expected = findings;
+    expected << u"wrote %1: the game with the quest %2 (2 entries, %3 bytes)"_s.arg(game, quest).arg(QFileInfo(quest).size());
+    QCOMPARE(packed.out.split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 void TestPacking::packedProgramKeepsTheModeOfItsSource_data()
@@ -643,8 +667,8 @@ void TestPacking::namesAreOpenedAsGivenAndShownEscaped_data()
     QTest::addColumn<QString>("shown");
     // $1 the quest, $2 the probe, $3 the test's folder.
     QTest::addRow("a program whose name is not UTF-8 is found")
-        << u"cp \"$2\" \"$3/prog$(printf '\\377')\" && exec \"$0\" pack \"$1\" -o \"$3/from-ff\" "
-           "--program \"$3/prog$(printf '\\377')\""_s
+        << u"p=\"$3/prog$(printf '\\377')\"; cp \"$2\" \"$p\" && \"$0\" pack \"$1\" -o \"$3/from-ff\" "
+           "--program \"$p\"; s=$?; rm -f \"$p\"; exit $s"_s
         << 0 << QString();
     QTest::addRow("a missing program whose name is not UTF-8 is shown escaped")
         << u"exec \"$0\" pack \"$1\" -o \"$3/from-missing\" --program \"$3/none$(printf '\\377')\""_s << 1

@@ -401,6 +401,13 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
         write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
+    // What check would say of the quest, then what was made of it.
+    const QString shownQuest = shownFileName(options.quest);
+    writeDiagnostics(io.out, shownQuest, findings);
+    write(io.out, QStringLiteral("wrote %1: the game with the quest %2 (%3, %4)\n")
+                      .arg(shownFileName(options.output), shownQuest,
+                           plural(questEntryCount(source->text), "entry", "entries"),
+                           plural(questFile.bytes.size(), "byte", "bytes")));
     return qeOk;
 }
 
