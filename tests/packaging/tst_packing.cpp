@@ -133,6 +133,8 @@ private slots:
     void packedProgramPlaysItsQuestToTheAddress();
     void packingAPackedProgramReplacesItsQuest();
     void packPrintsWhatCheckFindsAndWhatItWrote();
+    void checkAndPlayReadTheQuestPackedIntoAGame_data();
+    void checkAndPlayReadTheQuestPackedIntoAGame();
     void packedProgramKeepsTheModeOfItsSource_data();
     void packedProgramKeepsTheModeOfItsSource();
     void questWithErrorsIsRefusedAndTheOutputLeftAlone_data();
@@ -243,6 +245,55 @@ void TestPacking::packPrintsWhatCheckFindsAndWhatItWrote()
     QStringList expected = findings;
     expected << u"wrote %1: the game with the quest %2 (2 entries, %3 bytes)"_s.arg(game, quest).arg(QFileInfo(quest).size());
     QCOMPARE(packed.out.split(u'\n', Qt::SkipEmptyParts), expected);
+}
+
+void TestPacking::checkAndPlayReadTheQuestPackedIntoAGame_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("a packed game: its quest") << u"packed"_s << 0 << u"%1: read as the quest packed into %1, "_s;
+    QTest::addRow("a game without a packed quest plays its built-in quest")
+        << u"unpacked"_s << 0 << u"%1: a game without a packed quest: it plays the quest built into it"_s;
+    QTest::addRow("a packed game cut short") << u"cut"_s << 1
+                                             << u"%1: error: %1: the quest packed into this program is damaged (cut short"_s;
+}
+
+void TestPacking::checkAndPlayReadTheQuestPackedIntoAGame()
+{
+    QFETCH(QString, game);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QString program = QStringLiteral(OSRIC_STARTUP_PROBE);
+    if (game != u"unpacked"_s) {
+        program = packedProbe(u"read-by-the-tool-"_s + game);
+        QVERIFY(!program.isEmpty());
+    }
+    if (game == u"cut"_s) {
+        QByteArray bytes = fileBytes(program);
+        bytes.chop(10);
+        QVERIFY(putFile(program, bytes));
+    }
+
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, program});
+    QCOMPARE(checked.exitCode, exitCode);
+    QVERIFY2(checked.out.startsWith(said.arg(program)), qPrintable(checked.out));
+    QVERIFY2(checked.out.count(u'\n') < 10, qPrintable(checked.out.left(2000)));
+    if (game != u"packed"_s)
+        return;
+    // The same findings as the quest's own file, at the same places.
+    const TRun source = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, QFINDTESTDATA("data/first-game.xml")});
+    QCOMPARE(checked.out.section(u'\n', -2), source.out.section(u'\n', -2));
+
+    QProcess play;
+    play.start(QStringLiteral(OSRIC_QUEST_TOOL), {u"play"_s, program});
+    play.write("сосулька\nёлка\n");
+    play.closeWriteChannel();
+    QVERIFY(play.waitForFinished(20000));
+    QCOMPARE(play.exitCode(), 0);
+    const QString transcript = QString::fromUtf8(play.readAllStandardOutput());
+    QVERIFY2(transcript.contains(kFirstGameOpening) && transcript.trimmed().endsWith(kFirstGameAddress),
+             qPrintable(transcript));
 }
 
 void TestPacking::packedProgramKeepsTheModeOfItsSource_data()
