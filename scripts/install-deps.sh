@@ -20,6 +20,7 @@ packages=(
     clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
     llvm-14                 # llvm-symbolizer: names in sanitizer stacks, which the leak suppressions match
     valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
+    debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
 )
 
 missing=()
