@@ -31,8 +31,11 @@ QString packHelp(const QString &tool)
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
-        "  --program PATH        the game to copy (default: the game installed\n"
-        "                        beside this tool, %2 from its folder)\n").arg(tool, QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+        "  --program PATH        the game to copy (default: the portable game\n"
+        "                        installed beside this tool, %2 from its\n"
+        "                        folder, which runs without Qt installed;\n"
+        "                        without it the game %3)\n")
+        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
 }
 
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
@@ -88,7 +91,11 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
 
 QString defaultPackedProgram(const QString &toolFolder)
 {
-    return QDir::cleanPath(QDir(toolFolder).filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
+    const QDir folder(toolFolder);
+    const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
+    if (QFileInfo::exists(portable))
+        return portable;
+    return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
 }
 
 std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
