@@ -31,11 +31,13 @@ QString packHelp(const QString &tool)
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
-        "  --program PATH        the game to copy (default: the portable game\n"
-        "                        installed beside this tool, %2 from its\n"
-        "                        folder, which runs without Qt installed;\n"
-        "                        without it the game %3)\n")
-        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+        "  --program PATH        the game to copy (default: for a PROGRAM whose\n"
+        "                        name ends in .exe, the Windows game installed\n"
+        "                        beside this tool, %4 from its folder; else\n"
+        "                        the portable game, %2, which runs without Qt\n"
+        "                        installed; without it the game %3)\n")
+        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL),
+             QStringLiteral(OSRIC_WINDOWS_FROM_TOOL));
 }
 
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
@@ -89,9 +91,13 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
     return options;
 }
 
-QString defaultPackedProgram(const QString &toolFolder)
+QString defaultPackedProgram(const QString &toolFolder, const QString &output)
 {
     const QDir folder(toolFolder);
+    // The name says which system the game is for: players on Windows start
+    // a program by its .exe name.
+    if (output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_WINDOWS_FROM_TOOL)));
     const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
     if (QFileInfo::exists(portable))
         return portable;

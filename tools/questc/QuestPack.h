@@ -28,7 +28,8 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
 
 // The game that `pack` copies by default: the portable game where the
 // install put one, else the game, relative to the folder that holds the tool.
-QString defaultPackedProgram(const QString &toolFolder);
+// For an output named *.exe, the Windows game.
+QString defaultPackedProgram(const QString &toolFolder, const QString &output);
 
 // Writes OUTPUT: the program at programPath carrying questResource (the form
 // `encode` writes) in place of its own quest, with the program's file mode.

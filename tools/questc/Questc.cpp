@@ -454,7 +454,7 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
         return qeProblems;
     QString program = options.program;
     if (program.isEmpty()) {
-        program = defaultPackedProgram(io.folder);
+        program = defaultPackedProgram(io.folder, options.output);
         if (!fileIdentity(program)) {
             write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
                                          "name it with --program PATH\n").arg(io.program, shownFileName(program)));
