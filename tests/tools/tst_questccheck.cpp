@@ -114,6 +114,19 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << QStringList{u"second-question.xml:6:3: warning: entry 1 has a second \"question\" element, which is never shown"_qs,
                        u"second-question.xml:12:3: warning: entry 1 has a second \"answers\" element, which is never examined"_qs}
         << 0;
+    QTest::addRow("Latin letters that look Cyrillic in a Cyrillic word are named with their places")
+        << u"latin-lookalikes.xml"_qs
+        << QStringList{u"latin-lookalikes.xml:7:4: warning: answer \"кoт\" of entry 1 mixes Latin and Cyrillic letters in the word \"кoт\": Latin letter \"o\" (U+006F) at position 2; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:9:4: warning: answer \"Mышелов\" of entry 1 mixes Latin and Cyrillic letters in the word \"Mышелов\": Latin letter \"M\" (U+004D) at position 1; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:11:4: warning: answer \"рыжий кот Tом\" of entry 1 mixes Latin and Cyrillic letters in the word \"Tом\": Latin letter \"T\" (U+0054) at position 11; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:12:4: warning: answer \"Mурка\" of entry 1 mixes Latin and Cyrillic letters in the word \"Mурка\": Latin letter \"M\" (U+004D) at position 1; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:13:4: warning: answer \"кoшкa\" of entry 1 mixes Latin and Cyrillic letters in the word \"кoшкa\": Latin letters \"o\" (U+006F) at position 2, \"a\" (U+0061) at position 5; no player can type it on one keyboard layout"_qs}
+        << 0;
+    QTest::addRow("an answer with ё and without its е form gets a note naming both")
+        << u"yo-without-ye.xml"_qs
+        << QStringList{u"yo-without-ye.xml:7:4: note: answer \"ёлка\" of entry 1 is written with \"ё\"; a player who types \"елка\" is not accepted: list \"елка\" as well if it should be"_qs,
+                       u"yo-without-ye.xml:11:4: note: answer \"зелёная ёлочка\" of entry 1 is written with \"ё\"; a player who types \"зеленая елочка\" is not accepted: list \"зеленая елочка\" as well if it should be"_qs}
+        << 0;
     QTest::addRow("an answer of blanks only matches nothing a player would type")
         << u"empty-answer.xml"_qs
         << QStringList{u"empty-answer.xml:8:4: warning: answer 2 of entry 1 is empty; only an input of blanks matches it"_qs}

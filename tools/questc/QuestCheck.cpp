@@ -71,6 +71,61 @@ void checkCodePage(const QString &text, const QBitArray &reported, TDiagnosticLi
     });
 }
 
+bool isCyrillic(QChar ch)
+{
+    return ch.script() == QChar::Script_Cyrillic;
+}
+
+// The only Latin letters Windows-1251 has; any other is an error already.
+bool isLatin(QChar ch)
+{
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+}
+
+QString codePoint(QChar ch)
+{
+    return QStringLiteral("U+%1").arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
+}
+
+// A word of Cyrillic and Latin letters together (a Latin "o" in "кoт") can
+// never be typed on one keyboard layout. The letters of the script the word
+// has fewer of are named, with their places in the value (from 1).
+void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entry, TDiagnosticList &diagnostics)
+{
+    for (qsizetype start = 0; start < value.size();) {
+        if (!value.at(start).isLetter()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        qsizetype cyrillic = 0;
+        qsizetype latin = 0;
+        for (; end < value.size() && value.at(end).isLetterOrNumber(); ++end) {
+            cyrillic += isCyrillic(value.at(end));
+            latin += isLatin(value.at(end));
+        }
+        if (cyrillic > 0 && latin > 0) {
+            const bool nameLatin = latin <= cyrillic;
+            QStringList letters;
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar ch = value.at(i);
+                if (nameLatin ? isLatin(ch) : isCyrillic(ch))
+                    letters << QStringLiteral("\"%1\" (%2) at position %3").arg(ch).arg(codePoint(ch)).arg(i + 1);
+            }
+            diagnostics.add(at(TSeverity::Warning, answer,
+                              QStringLiteral("answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: "
+                                             "%4 %5 %6; no player can type it on one keyboard layout")
+                                  .arg(quoted(value))
+                                  .arg(entry)
+                                  .arg(quoted(value.mid(start, end - start)),
+                                       nameLatin ? QStringLiteral("Latin") : QStringLiteral("Cyrillic"),
+                                       letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters"),
+                                       letters.join(QStringLiteral(", ")))));
+        }
+        start = end;
+    }
+}
+
 void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagnostics)
 {
     const TXmlNodeList children = answers.childNodes();
@@ -116,7 +171,24 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
                                   .arg(i + 1)
                                   .arg(entry)));
         }
+        checkMixedScripts(answer, value.text(), entry, diagnostics);
         values.append({answer, value.text(), compared});
+    }
+
+    // Players type е for ё; the rule compares letters exactly.
+    for (const TValue &value : values) {
+        if (!value.compared.contains(u'ё'))
+            continue;
+        const QString plain = QString(value.compared).replace(u'ё', u'е');
+        if (std::none_of(values.cbegin(), values.cend(), [&plain](const TValue &v) { return v.compared == plain; })) {
+            const QString typed = QString(value.written).replace(u'ё', u'е').replace(u'Ё', u'Е');
+            diagnostics.add(at(TSeverity::Note, value.node,
+                              QStringLiteral("answer %1 of entry %2 is written with \"ё\"; a player who types %3 "
+                                             "is not accepted: list %3 as well if it should be")
+                                  .arg(quoted(value.written))
+                                  .arg(entry)
+                                  .arg(quoted(typed))));
+        }
     }
 
     const bool wildcard = std::any_of(values.cbegin(), values.cend(),
