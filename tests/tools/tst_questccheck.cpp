@@ -53,7 +53,23 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
     QTest::addRow("a mismatched closing tag is reported where reading stopped, with the line read")
         << u"malformed-tag.xml"_qs
         << QStringList{u"malformed-tag.xml:5:14: error: Opening and ending tag mismatch."_qs,
-                       u"malformed-tag.xml:5:1: note: read this far: \t\t</questoin>"_qs}
+                       u"malformed-tag.xml:5:1: note: read this far: \t\t</questoin>"_qs,
+                       u"malformed-tag.xml:5:3: note: the closing tag </questoin> does not match <question>, opened on "
+                       "line 3: both must have the same name"_qs}
+        << 1;
+    QTest::addRow("a bare & is explained beside the loader's reason")
+        << u"bare-ampersand.xml"_qs
+        << QStringList{u"bare-ampersand.xml:4:22: error: Expected '#' or '[a-zA-Z]', but got ' '."_qs,
+                       u"bare-ampersand.xml:4:1: note: read this far: Osric Vantle - Том & "_qs,
+                       u"bare-ampersand.xml:4:20: note: a \"&\" in XML begins a reference such as \"&amp;\"; to write "
+                       "the character \"&\" itself, write \"&amp;\""_qs}
+        << 1;
+    QTest::addRow("a value without its closing quote names its attribute where it opens")
+        << u"unclosed-quote.xml"_qs
+        << QStringList{u"unclosed-quote.xml:8:5: error: Unexpected '<'."_qs,
+                       u"unclosed-quote.xml:8:1: note: read this far: \t\t\t<"_qs,
+                       u"unclosed-quote.xml:7:20: note: the value of attribute \"value\" opened here has no closing "
+                       "quote: write \" at its end"_qs}
         << 1;
     QTest::addRow("an element left open at the end of the text is named")
         << u"unclosed-root.xml"_qs

@@ -6,7 +6,12 @@
 #include "XmlDocument.h"
 
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -279,6 +284,111 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
     }
 }
 
+// The line and column (from 1) of text.at(offset), counted as the loader counts.
+std::pair<int, int> placeOf(const QString &text, qsizetype offset)
+{
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n'))) {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The element open where reading stopped, as the reader saw it, with the line of its start tag.
+std::optional<std::pair<QString, qint64>> openElementAt(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    QList<std::pair<QString, qint64>> open;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            open.append({reader.name().toString(), reader.lineNumber()});
+        else if (token == QXmlStreamReader::EndElement && !open.isEmpty())
+            open.removeLast();
+    }
+    if (open.isEmpty())
+        return std::nullopt;
+    return open.constLast();
+}
+
+// Words for the slips of people who do not write XML every day, beside the
+// loader's reason (which stays as the game shows it).
+void explainLoadFailure(const QString &text, const TXmlParseError &error, TDiagnostic &failure)
+{
+    const qsizetype stop = std::clamp<qsizetype>(qsizetype(error.filePos), 0, text.size());
+    const QStringView before = QStringView(text).first(stop);
+    const qsizetype tagStart = before.lastIndexOf(u'<', stop >= 1 && before.endsWith(u'<') ? stop - 2 : -1);
+
+    // A quote opened inside the tag being read and never closed.
+    if (tagStart >= 0) {
+        const QStringView tag = before.sliced(tagStart);
+        QChar quote;
+        qsizetype valueStart = -1;
+        for (qsizetype i = 0; i < tag.size(); ++i) {
+            const QChar c = tag.at(i);
+            if (quote.isNull() && c == u'>')
+                break;
+            if (quote.isNull() && (c == u'"' || c == u'\'')) {
+                quote = c;
+                valueStart = i;
+            } else if (!quote.isNull() && c == quote) {
+                quote = QChar();
+            }
+        }
+        if (!quote.isNull()) {
+            const QStringView head = tag.first(valueStart);
+            const qsizetype equals = head.lastIndexOf(u'=');
+            QString name = equals > 0 ? head.first(equals).trimmed().toString() : QString();
+            name = name.section(QRegularExpression(QStringLiteral("\\s")), -1);
+            const auto [line, column] = placeOf(text, tagStart + valueStart);
+            failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                           QStringLiteral("the value of attribute %1 opened here has no closing "
+                                                          "quote: write %2 at its end")
+                                               .arg(quoted(name), QString(quote)),
+                                           {}};
+            return;
+        }
+    }
+
+    // A bare & begins a reference in XML.
+    const qsizetype ampersand = before.lastIndexOf(u'&');
+    const QStringView reference = ampersand >= 0 ? before.sliced(ampersand).chopped(before.size() > ampersand + 1 ? 1 : 0)
+                                                 : QStringView();
+    const bool unfinished = ampersand >= 0 && !reference.contains(u';') && !reference.contains(u'<')
+                            && !reference.contains(u'>');
+    if (unfinished || (ampersand >= 0 && error.reason.startsWith(QStringLiteral("Entity '")))) {
+        const auto [line, column] = placeOf(text, ampersand);
+        failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                       QStringLiteral("a \"&\" in XML begins a reference such as \"&amp;\"; to write "
+                                                      "the character \"&\" itself, write \"&amp;\""),
+                                       {}};
+        return;
+    }
+
+    // A closing tag whose name differs from the open element's.
+    if (error.reason == QStringLiteral("Opening and ending tag mismatch.")) {
+        const qsizetype closing = before.lastIndexOf(QStringLiteral("</"));
+        const std::optional<std::pair<QString, qint64>> open = openElementAt(text);
+        if (closing >= 0 && open) {
+            const QString closed = before.sliced(closing + 2).toString().section(u'>', 0, 0).trimmed();
+            const auto [line, column] = placeOf(text, closing);
+            failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                           QStringLiteral("the closing tag </%1> does not match <%2>, opened on line "
+                                                          "%3: both must have the same name")
+                                               .arg(closed, open->first)
+                                               .arg(open->second),
+                                           {}};
+        }
+    }
+}
+
 } // namespace
 
 TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &reported, qsizetype limit)
@@ -296,6 +406,7 @@ TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &rep
             failure.related << at(TSeverity::Note, error.line, 1,
                                   QStringLiteral("read this far: ") + visible(error.excerpt));
         }
+        explainLoadFailure(documentText, error, failure);
         diagnostics.add(failure);
     }
     return diagnostics;
