@@ -6,6 +6,7 @@
 #include "XmlDocument.h"
 
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -70,7 +71,7 @@ void checkCodePage(const QString &text, const QBitArray &reported, TDiagnosticLi
             const char32_t code = width == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                                              : character.at(0).unicode();
             const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
-            return QStringLiteral("character U+%1 %2 has no Windows-1251 form")
+            return QCoreApplication::translate("questc", "character U+%1 %2 has no Windows-1251 form")
                 .arg(hex.rightJustified(4, u'0'), quoted(character.toString()));
         });
     });
@@ -115,16 +116,18 @@ void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entr
             for (qsizetype i = start; i < end; ++i) {
                 const QChar ch = value.at(i);
                 if (nameLatin ? isLatin(ch) : isCyrillic(ch))
-                    letters << QStringLiteral("\"%1\" (%2) at position %3").arg(ch).arg(codePoint(ch)).arg(i + 1);
+                    letters << QCoreApplication::translate("questc", "\"%1\" (%2) at position %3").arg(ch).arg(codePoint(ch)).arg(i + 1);
             }
             diagnostics.add(at(TSeverity::Warning, answer,
-                              QStringLiteral("answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: "
-                                             "%4 %5 %6; no player can type it on one keyboard layout")
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: "
+                                             "%4 %5; no player can type it on one keyboard layout")
                                   .arg(quoted(value))
                                   .arg(entry)
                                   .arg(quoted(value.mid(start, end - start)),
-                                       nameLatin ? QStringLiteral("Latin") : QStringLiteral("Cyrillic"),
-                                       letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters"),
+                                       nameLatin ? (letters.size() == 1 ? QCoreApplication::translate("questc", "Latin letter")
+                                                                        : QCoreApplication::translate("questc", "Latin letters"))
+                                                 : (letters.size() == 1 ? QCoreApplication::translate("questc", "Cyrillic letter")
+                                                                        : QCoreApplication::translate("questc", "Cyrillic letters")),
                                        letters.join(QStringLiteral(", ")))));
         }
         start = end;
@@ -138,7 +141,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const TXmlNode child = children.item(i);
         if (child.nodeType() == TXmlNodeType::Element && child.nodeName() != u"answer") {
             diagnostics.add(at(TSeverity::Warning, child,
-                              QStringLiteral("element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
+                              QCoreApplication::translate("questc", "element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
                                   .arg(quoted(child.nodeName()))
                                   .arg(entry)));
         }
@@ -147,7 +150,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
     const TXmlNodeList list = answers.selectNodes(u"answer");
     if (list.length() == 0) {
         diagnostics.add(at(TSeverity::Error, answers,
-                          QStringLiteral("entry %1 accepts no answer, so the player can never leave it")
+                          QCoreApplication::translate("questc", "entry %1 accepts no answer, so the player can never leave it")
                               .arg(entry)));
         return;
     }
@@ -164,7 +167,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const TXmlNode value = answer.attributes().getNamedItem(u"value");
         if (value.isNull()) {
             diagnostics.add(at(TSeverity::Error, answer,
-                              QStringLiteral("answer %1 of entry %2 has no \"value\" attribute")
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 has no \"value\" attribute")
                                   .arg(i + 1)
                                   .arg(entry)));
             continue;
@@ -172,7 +175,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const QString compared = normalizedAnswer(value.text());
         if (compared.isEmpty()) {
             diagnostics.add(at(TSeverity::Warning, answer,
-                              QStringLiteral("answer %1 of entry %2 is empty; only an input of blanks matches it")
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 is empty; only an input of blanks matches it")
                                   .arg(i + 1)
                                   .arg(entry)));
         }
@@ -188,7 +191,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         if (std::none_of(values.cbegin(), values.cend(), [&plain](const TValue &v) { return v.compared == plain; })) {
             const QString typed = QString(value.written).replace(u'ё', u'е').replace(u'Ё', u'Е');
             diagnostics.add(at(TSeverity::Note, value.node,
-                              QStringLiteral("answer %1 of entry %2 is written with \"ё\"; a player who types %3 "
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 is written with \"ё\"; a player who types %3 "
                                              "is not accepted: list %3 as well if it should be")
                                   .arg(quoted(value.written))
                                   .arg(entry)
@@ -205,15 +208,15 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         });
         if (first != values.cbegin() + i) {
             TDiagnostic twice = at(TSeverity::Warning, value.node,
-                                   QStringLiteral("answer %1 of entry %2 is listed twice")
+                                   QCoreApplication::translate("questc", "answer %1 of entry %2 is listed twice")
                                        .arg(quoted(value.written))
                                        .arg(entry));
             twice.related << at(TSeverity::Note, first->node,
-                                QStringLiteral("first listed here as %1").arg(quoted(first->written)));
+                                QCoreApplication::translate("questc", "first listed here as %1").arg(quoted(first->written)));
             diagnostics.add(twice);
         } else if (wildcard && !isWildcard(value.compared)) {
             diagnostics.add(at(TSeverity::Note, value.node,
-                              QStringLiteral("answer %1 makes no difference: entry %2 accepts any answer")
+                              QCoreApplication::translate("questc", "answer %1 makes no difference: entry %2 accepts any answer")
                                   .arg(quoted(value.written))
                                   .arg(entry)));
         }
@@ -233,7 +236,7 @@ void checkLastAnswers(const TXmlNode &answers, TDiagnosticList &diagnostics)
             return;
     }
     diagnostics.add(at(TSeverity::Note, answers,
-                      QStringLiteral("the answers of the last entry are never examined: the quest ends with its message")));
+                      QCoreApplication::translate("questc", "the answers of the last entry are never examined: the quest ends with its message")));
 }
 
 void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
@@ -241,7 +244,7 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
     const TXmlNodeList entries = document.getElementsByTagName(u"quest");
     if (entries.length() == 0) {
         diagnostics.add(at(TSeverity::Error, document.documentElement(),
-                          QStringLiteral("the quest has no entries: no \"quest\" element below the root")));
+                          QCoreApplication::translate("questc", "the quest has no entries: no \"quest\" element below the root")));
         return;
     }
 
@@ -253,15 +256,15 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
         const TXmlNodeList questions = entry.selectNodes(u"question");
         if (questions.length() == 0) {
             diagnostics.add(at(TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"question\" element").arg(number)));
+                              QCoreApplication::translate("questc", "entry %1 has no \"question\" element").arg(number)));
         } else {
             if (trimText(questions.item(0).text()).isEmpty()) {
                 diagnostics.add(at(TSeverity::Error, questions.item(0),
-                                  QStringLiteral("entry %1 has an empty message").arg(number)));
+                                  QCoreApplication::translate("questc", "entry %1 has an empty message").arg(number)));
             }
             if (questions.length() > 1) {
                 diagnostics.add(at(TSeverity::Warning, questions.item(1),
-                                  QStringLiteral("entry %1 has a second \"question\" element, which is never shown")
+                                  QCoreApplication::translate("questc", "entry %1 has a second \"question\" element, which is never shown")
                                       .arg(number)));
             }
         }
@@ -269,12 +272,12 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
         const TXmlNodeList answerLists = entry.selectNodes(u"answers");
         if (answerLists.length() == 0) {
             diagnostics.add(at(last ? TSeverity::Warning : TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"answers\" element").arg(number)));
+                              QCoreApplication::translate("questc", "entry %1 has no \"answers\" element").arg(number)));
             continue;
         }
         if (answerLists.length() > 1) {
             diagnostics.add(at(TSeverity::Warning, answerLists.item(1),
-                              QStringLiteral("entry %1 has a second \"answers\" element, which is never examined")
+                              QCoreApplication::translate("questc", "entry %1 has a second \"answers\" element, which is never examined")
                                   .arg(number)));
         }
         if (last)
@@ -349,7 +352,7 @@ void explainLoadFailure(const QString &text, const TXmlParseError &error, TDiagn
             name = name.section(QRegularExpression(QStringLiteral("\\s")), -1);
             const auto [line, column] = placeOf(text, tagStart + valueStart);
             failure.related << TDiagnostic{TSeverity::Note, line, column,
-                                           QStringLiteral("the value of attribute %1 opened here has no closing "
+                                           QCoreApplication::translate("questc", "the value of attribute %1 opened here has no closing "
                                                           "quote: write %2 at its end")
                                                .arg(quoted(name), QString(quote)),
                                            {}};
@@ -366,7 +369,7 @@ void explainLoadFailure(const QString &text, const TXmlParseError &error, TDiagn
     if (unfinished || (ampersand >= 0 && error.reason.startsWith(QStringLiteral("Entity '")))) {
         const auto [line, column] = placeOf(text, ampersand);
         failure.related << TDiagnostic{TSeverity::Note, line, column,
-                                       QStringLiteral("a \"&\" in XML begins a reference such as \"&amp;\"; to write "
+                                       QCoreApplication::translate("questc", "a \"&\" in XML begins a reference such as \"&amp;\"; to write "
                                                       "the character \"&\" itself, write \"&amp;\""),
                                        {}};
         return;
@@ -380,7 +383,7 @@ void explainLoadFailure(const QString &text, const TXmlParseError &error, TDiagn
             const QString closed = before.sliced(closing + 2).toString().section(u'>', 0, 0).trimmed();
             const auto [line, column] = placeOf(text, closing);
             failure.related << TDiagnostic{TSeverity::Note, line, column,
-                                           QStringLiteral("the closing tag </%1> does not match <%2>, opened on line "
+                                           QCoreApplication::translate("questc", "the closing tag </%1> does not match <%2>, opened on line "
                                                           "%3: both must have the same name")
                                                .arg(closed, open->first)
                                                .arg(open->second),
@@ -404,7 +407,7 @@ TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &rep
         TDiagnostic failure = at(TSeverity::Error, error.line, error.linePos, error.reason);
         if (!error.excerpt.isEmpty()) {
             failure.related << at(TSeverity::Note, error.line, 1,
-                                  QStringLiteral("read this far: ") + visible(error.excerpt));
+                                  QCoreApplication::translate("questc", "read this far: ") + visible(error.excerpt));
         }
         explainLoadFailure(documentText, error, failure);
         diagnostics.add(failure);
