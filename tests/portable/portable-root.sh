@@ -119,6 +119,8 @@ first=$(sed -n '/<question>/,/<\/question>/{/question>/d;p}' "$quest" | sed '/^[
 transcript() {
     local text
     for _ in 1 2 3 4; do
+        # A copy from a control without text must not read the last one again.
+        printf 'nothing copied' | xclip -selection clipboard 2>/dev/null
         keys Tab ctrl+a ctrl+c
         text=$(xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null || true)
         if grep -qF -- "$first" <<< "$text"; then printf '%s\n' "$text"; return; fi
@@ -139,7 +141,6 @@ text=$(transcript)
 grep -qF ": > Неверный ответ!!!" <<< "$text" || fail "no wrong-answer line: $text"
 keys shift+Tab
 answer "mukha"
-keys shift+Tab
 answer "Yolka"
 text=$(transcript)
 grep -qF ": Лодочная станция у старого моста, квадрат В4" <<< "$text" || fail "the address did not come: $text"
