@@ -27,10 +27,11 @@ for tool_name in Xvfb openbox xdotool xprop xclip import; do
 done
 
 # What a desktop has of libraries and fonts, and nothing of Qt.
-desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0
-         libxcb-render0 libxcb-render-util0 libxcb-shape0 libxcb-shm0 libxcb-sync1 libxcb-xfixes0
-         libxcb-xinerama0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1 libfreetype6
-         zlib1g fonts-dejavu-core)
+# Of xcb, the protocol libraries of libxcb's own source; the xcb-util
+# helpers, which not every desktop has, are in the game.
+desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 libxcb-render0 libxcb-shape0 libxcb-shm0
+         libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1
+         libfreetype6 zlib1g fonts-dejavu-core)
 prepared="$cache/$suite-desktop-libraries.tar"
 key=$(printf '%s\n' "${desktop[@]}" | sha256sum | cut -c1-12)
 
