@@ -233,3 +233,6 @@ if [ "$update_docs" -eq 1 ] && [ "$startup_only" -eq 0 ]; then
     cp "$out/performance-send.png" docs/performance-send.png
     echo "copied the plot to docs/performance-send.png"
 fi
+
+# The Windows game, where the cross build is there.
+bash scripts/bench-windows.sh | tee "$out/windows.txt"

@@ -20,6 +20,9 @@ packages=(
     clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
     llvm-14                 # llvm-symbolizer: names in sanitizer stacks, which the leak suppressions match
     valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
+    ninja-build dpkg-dev    # the static Qt: Qt's configure generates for Ninja; dpkg-source unpacks Debian's source
+    g++-mingw-w64-x86-64-posix  # the Windows cross compiler, with the posix threads Qt needs
+    wine wine64             # runs the Windows programs and their tests
     debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
 )
 

@@ -8,14 +8,17 @@
 #include <functional>
 #include <memory>
 
-// An 8-bit code page, converted through iconv. Construction fails with
-// EEncodingError("Invalid code page") when iconv does not know the name.
+class TCodePageConverter;
+
+// An 8-bit code page, converted through the platform's converter (iconv on
+// Linux, the Win32 code-page functions on Windows). Construction fails with
+// EEncodingError("Invalid code page") when the platform does not know the name.
 //
 // A code page whose every byte stands alone for at most one character (the
-// Windows and ISO 8859 ones) is asked through iconv, once, for what each byte
-// and each of those characters becomes; its conversions then use those tables.
-// Text the tables do not cover, and every other code page, go through iconv.
-// Copies share the tables.
+// Windows and ISO 8859 ones) is asked, once, for what each byte and each of
+// those characters becomes; its conversions then use those tables. Text the
+// tables do not cover, and every other code page, go through the converter.
+// Copies share the tables and the converter.
 class TCodePage
 {
 public:
@@ -41,9 +44,11 @@ private:
 
     QByteArray FName;
     std::shared_ptr<const TTables> FTables;
+    std::shared_ptr<const TCodePageConverter> FConverter;
 };
 
 // The resource bytes are Windows-1251; so is the quest document.
 inline constexpr const char *kResourceCodePage = "WINDOWS-1251";
-// Linux has no system ANSI code page; the quest's own code page stands in for it.
+// The quest's own code page stands in for the system's ANSI code page: Linux
+// has none, and on Windows any other would garble the quest.
 inline constexpr const char *kAnsiCodePage = "WINDOWS-1251";

@@ -1,14 +1,57 @@
 #include "CodePage.h"
 #include "QuestError.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <iconv.h>
+#endif
 
 namespace {
 
+// What the Linux build gives for one code page, written once on Linux (see the
+// fixture's head): what each byte becomes, and the bytes of each character of
+// the blocks where code pages find their letters and signs.
+struct TLinuxTable
+{
+    QString decoded;                         // byte n gives decoded[n]
+    QList<std::pair<QString, QByteArray>> encoded;
+};
+
+TLinuxTable readLinuxTable(const QString &path)
+{
+    TLinuxTable table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    bool ok = true;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.value(0).startsWith('#'))
+            continue;
+        if (fields.value(0).startsWith("U+")) {
+            const char32_t code = fields.at(0).mid(2).toUInt(&ok, 16);
+            QByteArray bytes;
+            for (qsizetype i = 1; ok && i < fields.size(); ++i)
+                bytes.append(static_cast<char>(fields.at(i).toUInt(&ok, 16)));
+            table.encoded.append({QString::fromUcs4(&code, 1), bytes});
+        } else if (fields.size() == 2 && fields.at(0).toUInt(&ok, 16) == uint(table.decoded.size()) && ok) {
+            table.decoded.append(QChar(char16_t(fields.at(1).toUInt(&ok, 16))));
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            qFatal("%s: a line that is not a byte or a character", qPrintable(path));
+    }
+    if (table.decoded.size() != 256)
+        qFatal("%s: %lld bytes, not 256", qPrintable(path), qlonglong(table.decoded.size()));
+    return table;
+}
+
+#ifndef Q_OS_WIN
 // iconv on its own, run over the whole input in one go, with the replacements
 // TCodePage promises: U+FFFD for a byte it refuses, "?" for a character (a
 // surrogate pair counting as one) it cannot encode. What the tables must match.
@@ -69,6 +112,8 @@ QByteArray iconvEncode(const char *codePage, QStringView text, bool *lossless = 
                       false, lossless);
 }
 
+#endif
+
 // text with each character that findUnencodable names replaced by "?".
 QString markMisses(const TCodePage &codePage, const QString &text)
 {
@@ -102,6 +147,8 @@ private slots:
     void missingCharacterBecomesQuestionMark_data();
     void missingCharacterBecomesQuestionMark();
     void longTextsConvertWhole();
+    void conversionsGiveWhatTheLinuxBuildGives_data();
+    void conversionsGiveWhatTheLinuxBuildGives();
     void conversionsGiveWhatIconvGives_data();
     void conversionsGiveWhatIconvGives();
 };
@@ -230,6 +277,60 @@ void TestCodePage::longTextsConvertWhole()
     QCOMPARE(utf8.toUnicode(text.toUtf8()), text);
 }
 
+void TestCodePage::conversionsGiveWhatTheLinuxBuildGives_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("fixture");
+
+    const QString cp1251 = QFINDTESTDATA("data/codepage-windows-1251.txt");
+    const QString cp1252 = QFINDTESTDATA("data/codepage-windows-1252.txt");
+    // 98 has no character: glibc refuses it, Windows' own table has a control there.
+    QTest::addRow("Windows-1251") << QByteArray("WINDOWS-1251") << cp1251;
+    QTest::addRow("Windows-1251 by its other name, in small letters") << QByteArray("cp1251") << cp1251;
+    // Five bytes without a character, and Latin letters with accents that
+    // Windows would otherwise fit to plain ones in Windows-1251.
+    QTest::addRow("Windows-1252") << QByteArray("WINDOWS-1252") << cp1252;
+}
+
+// Each byte alone, all 256 in one text and a jumble of them, and each
+// character of the table alone and all together.
+void TestCodePage::conversionsGiveWhatTheLinuxBuildGives()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, fixture);
+    const TLinuxTable table = readLinuxTable(fixture);
+    const TCodePage tested(codePage.constData());
+
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char one = static_cast<char>(byte);
+        QCOMPARE(tested.toUnicode(QByteArrayView(&one, 1)), QString(table.decoded.at(byte)));
+        bytes.append(one);
+    }
+    QCOMPARE(tested.toUnicode(bytes), table.decoded);
+    QRandomGenerator random(1251);
+    QString expected;
+    for (int i = 0; i < 8192; ++i) {
+        const int byte = random.bounded(256);
+        bytes.append(static_cast<char>(byte));
+        expected.append(table.decoded.at(byte));
+    }
+    QCOMPARE(tested.toUnicode(bytes.sliced(256)), expected);
+
+    QString all;
+    QByteArray allBytes;
+    for (const auto &[character, encoded] : table.encoded) {
+        QCOMPARE(tested.fromUnicode(character), encoded);
+        const bool lacked = encoded == "?" && character != u"?";
+        QCOMPARE(tested.canEncode(character), !lacked);
+        all += character;
+        allBytes += encoded;
+    }
+    QCOMPARE(tested.fromUnicode(all), allBytes);
+    QCOMPARE(markMisses(tested, all).count(u'?'), allBytes.count('?'));
+}
+
+#ifndef Q_OS_WIN
 void TestCodePage::conversionsGiveWhatIconvGives_data()
 {
     QTest::addColumn<QByteArray>("codePage");
@@ -313,6 +414,14 @@ void TestCodePage::conversionsGiveWhatIconvGives()
     if (tableDriven && tested.fromUnicode(u"?") == "?")
         QCOMPARE(tested.fromUnicode(marked), planeBytes);
 }
+#else
+void TestCodePage::conversionsGiveWhatIconvGives_data() {}
+
+void TestCodePage::conversionsGiveWhatIconvGives()
+{
+    QSKIP("iconv is the Linux build's converter; the Linux build's tables stand for it here");
+}
+#endif
 
 QTEST_APPLESS_MAIN(TestCodePage)
 #include "tst_codepage.moc"

@@ -1,13 +1,10 @@
 #include "QuestPack.h"
 
+#include "FileName.h"
 #include "FileWrite.h"
 #include "PackedQuest.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -28,15 +25,19 @@ QString packHelp(const QString &tool)
         "existing PROGRAM is left as it was. Packing an already packed program\n"
         "replaces its quest. The copy keeps the file mode of the program it is\n"
         "made from. A packed program whose quest is later cut short or altered\n"
-        "refuses to start.\n"
+        "refuses to start. On success it prints what 'check' finds (warnings and\n"
+        "notes) and one line naming the program written, the number of entries\n"
+        "and the quest's size.\n"
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
-        "  --program PATH        the game to copy (default: the portable game\n"
-        "                        installed beside this tool, %2 from its\n"
-        "                        folder, which runs without Qt installed;\n"
-        "                        without it the game %3)\n")
-        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+        "  --program PATH        the game to copy (default: for a PROGRAM whose\n"
+        "                        name ends in .exe, the Windows game installed\n"
+        "                        beside this tool, %4 from its folder; else\n"
+        "                        the portable game, %2, which runs without Qt\n"
+        "                        installed; without it the game %3)\n")
+        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL),
+             QStringLiteral(OSRIC_WINDOWS_FROM_TOOL));
 }
 
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
@@ -90,40 +91,48 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
     return options;
 }
 
-QString defaultPackedProgram(const QString &toolFolder)
+QString defaultPackedProgram(const QString &toolFolder, const QString &output)
 {
     const QDir folder(toolFolder);
+    // The name says which system the game is for: players on Windows start
+    // a program by its .exe name.
+    if (output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_WINDOWS_FROM_TOOL)));
     const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
     if (QFileInfo::exists(portable))
         return portable;
     return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
 }
 
-std::optional<QString> writePackedProgram(const QByteArray &questResource, const QString &programPath,
+std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
+                                          const QString &questPath, const QString &programPath,
                                           const QString &outputPath)
 {
-    QFile program(programPath);
-    if (!program.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
-    struct stat status{};
-    if (fstat(program.handle(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QStringLiteral("the program %1 is not a regular file").arg(programPath);
-    if (status.st_size > kMaxProgram)
-        return QStringLiteral("the program %1 is larger than 512 MiB").arg(programPath);
-    const QByteArray bytes = program.read(kMaxProgram);
-    if (bytes.size() != status.st_size)
-        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
-    program.close();
+    const QString program = shownFileName(programPath);
+    const QString output = shownFileName(outputPath);
+    const TFileRead read = readFileBounded(programPath, kMaxProgram, TFileKind::RegularOnly);
+    if (read.tooLarge)
+        return QStringLiteral("the program %1 is larger than 512 MiB").arg(program);
+    if (!read.error.isEmpty())
+        return QStringLiteral("cannot read the program %1: %2").arg(program, read.error);
+
+    const std::optional<TFileIdentity> existing = fileIdentity(outputPath);
+    if (existing && existing == questFile.identity)
+        return QStringLiteral("%1 is the quest %2 itself (the same file); the game would take its place and "
+                              "the quest would be lost: name another output").arg(output, shownFileName(questPath));
+    if (existing && existing == read.identity)
+        return QStringLiteral("%1 is the program %2 itself (the same file); name another output")
+            .arg(output, program);
 
     QByteArray packed;
     try {
-        packed = programWithQuest(bytes, questResource, programPath);
+        packed = programWithQuest(read.bytes, questResource, program);
     } catch (const EQuestError &error) {
         return error.message();
     }
     // The copy runs as the program did: same permission bits, set-id bits dropped.
-    const mode_t mode = status.st_mode & 0777;
+    const mode_t mode = read.mode & 0777;
     if (const std::optional<QString> failure = writeFileReplacing(outputPath, packed, mode))
-        return QStringLiteral("cannot write %1: %2").arg(outputPath, *failure);
+        return QStringLiteral("cannot write %1: %2").arg(output, *failure);
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "FileRead.h"
 #include "FileWrite.h"
 #include "LineStamp.h"
+#include "PackedQuest.h"
 #include "QuestCheck.h"
 #include "QuestError.h"
 #include "QuestPack.h"
@@ -11,6 +12,7 @@
 #include "QuestSend.h"
 #include "QuestSource.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <new>
@@ -73,14 +75,16 @@ const QString kPlayHelp = QStringLiteral(
     "is skipped, as the window cannot send an empty text. Ends at the end of\n"
     "the quest or of the input.\n");
 
-void write(QIODevice *device, const QByteArray &bytes)
+// False when the bytes did not all go out: the standard streams of
+// main() write all or fail, and fail at once after a first failure.
+bool write(QIODevice *device, const QByteArray &bytes)
 {
-    device->write(bytes);
+    return device->write(bytes) == bytes.size();
 }
 
-void write(QIODevice *device, const QString &text)
+bool write(QIODevice *device, const QString &text)
 {
-    write(device, text.toUtf8());
+    return write(device, text.toUtf8());
 }
 
 // A help or usage text with the tool named as it was called: installed, it
@@ -107,8 +111,9 @@ QString plural(qsizetype count, const char *one, const char *many)
 }
 
 // A quest is a few kilobytes; this bounds what a mistaken argument
-// (/dev/zero, a pipe that never ends) can cost.
-constexpr qsizetype kQuestSizeLimit = 16 * 1024 * 1024;
+// (/dev/zero, a pipe that never ends) can cost. It is the one bound on a
+// quest's size: every command checks it here, and a quest within it packs.
+constexpr qsizetype kQuestSizeLimit = qsizetype(kMaxQuestFile);
 
 void writeDiagnostic(QIODevice *device, const QString &fileName, const TDiagnostic &diagnostic)
 {
@@ -128,7 +133,7 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     }
 }
 
-std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
+std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileName)
 {
     TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
     if (read.tooLarge) {
@@ -140,7 +145,55 @@ std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
         write(io.err, named(QStringLiteral("questc: cannot read %1: %2\n"), io).arg(shownFileName(fileName), read.error));
         return std::nullopt;
     }
-    return std::move(read.bytes);
+    return read;
+}
+
+std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
+{
+    std::optional<TFileRead> read = readQuestFile(io, fileName);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->bytes);
+}
+
+// A quest file, or a game: the quest packed into it, none (it plays its
+// built-in quest), or what is wrong with the packed one.
+struct TQuestFile
+{
+    TQuestSource source;
+    bool game = false;
+    bool builtIn = false;
+    QString damage;
+};
+
+TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
+{
+    TQuestFile file;
+    if (!bytes.startsWith("\x7f" "ELF")) {
+        file.source = readQuestSource(bytes);
+        return file;
+    }
+    TPackMark mark;
+    try {
+        mark = packMarkOf(bytes, shown);
+    } catch (const EQuestError &) {
+        // Not a game: the bytes are read as any other file's, and refused.
+        file.source = readQuestSource(bytes);
+        return file;
+    }
+    file.game = true;
+    QByteArray program = bytes;
+    QBuffer buffer(&program);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        const QByteArray quest = packedQuestOf(mark, buffer, shown);
+        file.builtIn = quest.isEmpty();
+        if (!file.builtIn)
+            file.source = readQuestSource(quest);
+    } catch (const EQuestError &error) {
+        file.damage = error.message();
+    }
+    return file;
 }
 
 // Everything that reading and checking a quest file finds, for the positions
@@ -155,14 +208,31 @@ TDiagnosticList questDiagnostics(const TQuestSource &source)
 
 // A quest that encode and play accept: read, and free of errors. On errors
 // they go to standard error and nothing comes back.
+// `file`, when given, receives what was read.
 std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &fileName,
-                                           const QString &command)
+                                           const QString &command, TFileRead *file = nullptr,
+                                           TDiagnosticList *findings = nullptr)
 {
-    const std::optional<QByteArray> bytes = readFile(io, fileName);
-    if (!bytes)
+    std::optional<TFileRead> read = readQuestFile(io, fileName);
+    if (!read)
         return std::nullopt;
-    TQuestSource source = readQuestSource(*bytes);
+    const TQuestFile questFile = questFromFile(read->bytes, shownFileName(fileName));
+    if (!questFile.damage.isEmpty()) {
+        write(io.err, named(QStringLiteral("questc: %1: %2\n"), io).arg(command, questFile.damage));
+        return std::nullopt;
+    }
+    if (questFile.builtIn) {
+        write(io.err, named(QStringLiteral("questc: %1: %2 is a game without a packed quest: it plays the quest "
+                                           "built into it, which only the game itself shows\n"), io)
+                          .arg(command, shownFileName(fileName)));
+        return std::nullopt;
+    }
+    TQuestSource source = questFile.source;
+    if (file)
+        *file = std::move(*read);
     const TDiagnosticList diagnostics = questDiagnostics(source);
+    if (findings)
+        *findings = diagnostics;
     if (diagnostics.errors() == 0)
         return source;
 
@@ -225,8 +295,21 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
             continue;
         }
         const QString shown = shownFileName(fileName);
-        const TQuestSource source = readQuestSource(*bytes);
+        const TQuestFile questFile = questFromFile(*bytes, shown);
+        if (!questFile.damage.isEmpty()) {
+            write(io.out, QStringLiteral("%1: error: %2\n").arg(shown, questFile.damage));
+            ++errors;
+            continue;
+        }
+        if (questFile.builtIn) {
+            write(io.out, QStringLiteral("%1: a game without a packed quest: it plays the quest built into it\n")
+                              .arg(shown));
+            continue;
+        }
+        const TQuestSource &source = questFile.source;
         QString form = sourceFormName(source.form);
+        if (questFile.game)
+            form = QStringLiteral("the quest packed into %1, %2").arg(shown, form);
         if (source.form == TSourceForm::Base64Resource && !source.refused)
             form += QStringLiteral(" (positions are in the decoded document)");
         write(io.out, QStringLiteral("%1: read as %2\n").arg(shown, form));
@@ -311,25 +394,44 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
         return qeProblems;
 
     const TLineStamp stamp(io.locale);
-    const auto addLine = [&io, &stamp](const QString &text) { write(io.out, stamp.line(io.now(), text) + u'\n'); };
+    bool written = true;
+    const auto addLine = [&io, &stamp, &written](const QString &text) {
+        written = written && write(io.out, stamp.line(io.now(), text) + u'\n');
+    };
     try {
         TQuestReader reader(encodeQuestResource(source->text));
         SendToQuest(reader, QString(), addLine);
-        while (reader.State() != qsFinished) {
-            std::optional<QString> line = io.readLine();
-            if (!line)
+        qsizetype lineNumber = 0;
+        // Once the transcript cannot be written, reading on is for nobody.
+        while (written && reader.State() != qsFinished) {
+            TInputLine line = io.readLine();
+            ++lineNumber;
+            if (line.kind == TInputLine::End)
                 break;
-            if (line->endsWith(u'\r'))
-                line->chop(1);
+            if (line.kind == TInputLine::Failed) {
+                write(io.err, named(QStringLiteral("questc: play: cannot read standard input: %1\n"), io)
+                                  .arg(line.failure));
+                return qeProblems;
+            }
+            if (line.kind == TInputLine::TooLong) {
+                write(io.err, named(QStringLiteral("questc: play: line %1 of standard input is longer than %2 "
+                                                   "characters, the longest answer the game takes; play "
+                                                   "stops there\n"), io)
+                                  .arg(lineNumber)
+                                  .arg(kLongestInputLine));
+                return qeProblems;
+            }
+            if (line.text.endsWith(u'\r'))
+                line.text.chop(1);
             // The window cannot send an empty text.
-            if (!line->isEmpty())
-                SendToQuest(reader, *line, addLine);
+            if (!line.text.isEmpty())
+                SendToQuest(reader, line.text, addLine);
         }
     } catch (const EQuestError &error) {
         write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(error.message()));
         return qeProblems;
     }
-    return qeOk;
+    return written ? qeOk : qeProblems;
 }
 
 int runPack(const QStringList &arguments, const TQuestcIo &io)
@@ -344,23 +446,33 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
     }
 
     // Checked as check checks it; on errors nothing is written.
-    const std::optional<TQuestSource> source = readSoundQuest(io, options.quest, QStringLiteral("pack"));
+    TFileRead questFile;
+    TDiagnosticList findings;
+    const std::optional<TQuestSource> source =
+        readSoundQuest(io, options.quest, QStringLiteral("pack"), &questFile, &findings);
     if (!source)
         return qeProblems;
     QString program = options.program;
     if (program.isEmpty()) {
-        program = defaultPackedProgram(io.folder);
-        if (!QFile::exists(program)) {
+        program = defaultPackedProgram(io.folder, options.output);
+        if (!fileIdentity(program)) {
             write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
-                                         "name it with --program PATH\n").arg(io.program, program));
+                                         "name it with --program PATH\n").arg(io.program, shownFileName(program)));
             return qeProblems;
         }
     }
-    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), program,
-                                                                  options.output)) {
+    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), questFile,
+                                                                  options.quest, program, options.output)) {
         write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
+    // What check would say of the quest, then what was made of it.
+    const QString shownQuest = shownFileName(options.quest);
+    writeDiagnostics(io.out, shownQuest, findings);
+    write(io.out, QStringLiteral("wrote %1: the game with the quest %2 (%3, %4)\n")
+                      .arg(shownFileName(options.output), shownQuest,
+                           plural(questEntryCount(source->text), "entry", "entries"),
+                           plural(questFile.bytes.size(), "byte", "bytes")));
     return qeOk;
 }
 
