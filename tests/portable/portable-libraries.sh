@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The portable game links dynamically only what every X11 desktop has: glibc
-# (libc, libm and its other parts), the X11 and xcb client libraries,
+# (libc, libm and its other parts), the X11 and xcb client libraries (see below),
 # xkbcommon(-x11), fontconfig, freetype and zlib; no Qt, no libstdc++, no
 # libgcc, and no run path to look for anything else. Prints what it links
 # and the glibc versions its symbols need.
@@ -11,7 +11,11 @@ status=0
 
 needed=$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || { echo "FAIL: readelf -d lists no NEEDED library in $game"; exit 1; }
-allowed='^(libc|libm|libdl|libpthread|librt|ld-linux-x86-64)\.so\.[0-9]+$|^libX11(-xcb)?\.so\.[0-9]+$|^libxcb(-[a-z0-9-]+)?\.so\.[0-9]+$|^libxkbcommon(-x11)?\.so\.0$|^libfontconfig\.so\.1$|^libfreetype\.so\.6$|^libz\.so\.1$'
+# Of xcb, only the protocol libraries of libxcb's own source: the xcb-util
+# helpers (icccm, image, keysyms, render-util, util, cursor) are missing on
+# some desktops, so scripts/build-portable.sh links them in.
+xcb='randr|render|shape|shm|sync|xfixes|xkb|xinerama|xinput|present|dri2|dri3|composite|damage|dpms|record|res|screensaver|xtest|xv|xvmc'
+allowed="^(libc|libm|libdl|libpthread|librt|ld-linux-x86-64)\.so\.[0-9]+\$|^libX11(-xcb)?\.so\.[0-9]+\$|^libxcb(-($xcb))?\.so\.[0-9]+\$|^libxkbcommon(-x11)?\.so\.0\$|^libfontconfig\.so\.1\$|^libfreetype\.so\.6\$|^libz\.so\.1\$"
 for library in $needed; do
     if [[ "$library" =~ $allowed ]]; then
         echo "needs $library"

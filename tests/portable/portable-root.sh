@@ -27,10 +27,11 @@ for tool_name in Xvfb openbox xdotool xprop xclip import; do
 done
 
 # What a desktop has of libraries and fonts, and nothing of Qt.
-desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0
-         libxcb-render0 libxcb-render-util0 libxcb-shape0 libxcb-shm0 libxcb-sync1 libxcb-xfixes0
-         libxcb-xinerama0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1 libfreetype6
-         zlib1g fonts-dejavu-core)
+# Of xcb, the protocol libraries of libxcb's own source; the xcb-util
+# helpers, which not every desktop has, are in the game.
+desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 libxcb-render0 libxcb-shape0 libxcb-shm0
+         libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1
+         libfreetype6 zlib1g fonts-dejavu-core)
 prepared="$cache/$suite-desktop-libraries.tar"
 key=$(printf '%s\n' "${desktop[@]}" | sha256sum | cut -c1-12)
 
@@ -119,6 +120,8 @@ first=$(sed -n '/<question>/,/<\/question>/{/question>/d;p}' "$quest" | sed '/^[
 transcript() {
     local text
     for _ in 1 2 3 4; do
+        # A copy from a control without text must not read the last one again.
+        printf 'nothing copied' | xclip -selection clipboard 2>/dev/null
         keys Tab ctrl+a ctrl+c
         text=$(xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null || true)
         if grep -qF -- "$first" <<< "$text"; then printf '%s\n' "$text"; return; fi
@@ -139,7 +142,6 @@ text=$(transcript)
 grep -qF ": > Неверный ответ!!!" <<< "$text" || fail "no wrong-answer line: $text"
 keys shift+Tab
 answer "mukha"
-keys shift+Tab
 answer "Yolka"
 text=$(transcript)
 grep -qF ": Лодочная станция у старого моста, квадрат В4" <<< "$text" || fail "the address did not come: $text"
