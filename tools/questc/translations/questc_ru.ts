@@ -481,8 +481,11 @@ and the quest&apos;s size.
 
 Options:
   -o, --output PROGRAM  the program to write
-  --program PATH        the game to copy (default: the game installed
-                        beside this tool, %2 from its folder)
+  --program PATH        the game to copy (default: for a PROGRAM whose
+                        name ends in .exe, the Windows game installed
+                        beside this tool, %4 from its folder; else
+                        the portable game, %2, which runs without Qt
+                        installed; without it the game %3)
 </source>
         <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ]
 
@@ -497,8 +500,11 @@ Options:
 
 Параметры:
   -o, --output ПРОГРАММА  программа, которую записать
-  --program ПУТЬ          игра, которую копировать (по умолчанию игра,
-                          установленная рядом с инструментом, %2 от его папки)
+  --program ПУТЬ          игра, которую копировать (по умолчанию: для
+                          ПРОГРАММЫ с именем на .exe — игра для Windows,
+                          установленная рядом с инструментом, %4 от его
+                          папки; иначе переносимая игра %2, которой не
+                          нужен установленный Qt; без неё — игра %3)
 </translation>
     </message>
     <message>
