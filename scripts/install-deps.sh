@@ -23,6 +23,7 @@ packages=(
     ninja-build dpkg-dev    # the static Qt: Qt's configure generates for Ninja; dpkg-source unpacks Debian's source
     g++-mingw-w64-x86-64-posix  # the Windows cross compiler, with the posix threads Qt needs
     wine wine64             # runs the Windows programs and their tests
+    debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
 )
 
 missing=()

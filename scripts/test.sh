@@ -2,7 +2,11 @@
 # Installs what is missing, builds, and runs the whole test suite offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The portable game first (on the static Qt of scripts/build-qt.sh, built once
+# into its cache): the ordinary build installs it for pack, and its tests
+# check what it links and play it in Debian roots without Qt.
+bash scripts/build-portable.sh
+OSRIC_PORTABLE_GAME="$PWD/build-portable/src/app/osricvantle" bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # The same suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -229,6 +229,14 @@ TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &rep
     return diagnostics;
 }
 
+qsizetype questEntryCount(const QString &documentText)
+{
+    TXmlDocument document;
+    if (!LoadQuestDocument(document, documentText))
+        return 0;
+    return document.getElementsByTagName(u"quest").length();
+}
+
 void TDiagnosticList::countSeverity(TSeverity severity)
 {
     switch (severity) {

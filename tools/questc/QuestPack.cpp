@@ -25,12 +25,17 @@ QString packHelp(const QString &tool)
         "existing PROGRAM is left as it was. Packing an already packed program\n"
         "replaces its quest. The copy keeps the file mode of the program it is\n"
         "made from. A packed program whose quest is later cut short or altered\n"
-        "refuses to start.\n"
+        "refuses to start. On success it prints what 'check' finds (warnings and\n"
+        "notes) and one line naming the program written, the number of entries\n"
+        "and the quest's size.\n"
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
-        "  --program PATH        the game to copy (default: the game installed\n"
-        "                        beside this tool, %2 from its folder)\n").arg(tool, QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+        "  --program PATH        the game to copy (default: the portable game\n"
+        "                        installed beside this tool, %2 from its\n"
+        "                        folder, which runs without Qt installed;\n"
+        "                        without it the game %3)\n")
+        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
 }
 
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
@@ -86,7 +91,11 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
 
 QString defaultPackedProgram(const QString &toolFolder)
 {
-    return QDir::cleanPath(QDir(toolFolder).filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
+    const QDir folder(toolFolder);
+    const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
+    if (QFileInfo::exists(portable))
+        return portable;
+    return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
 }
 
 std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,

@@ -26,8 +26,8 @@ struct TPackOptions
 // The options, or what is wrong with them.
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments);
 
-// The game that `pack` copies by default: where the install puts it,
-// relative to the folder that holds the tool.
+// The game that `pack` copies by default: the portable game where the
+// install put one, else the game, relative to the folder that holds the tool.
 QString defaultPackedProgram(const QString &toolFolder);
 
 // Writes OUTPUT: the program at programPath carrying questResource (the form

@@ -12,6 +12,7 @@
 #include "QuestSend.h"
 #include "QuestSource.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <new>
@@ -155,6 +156,46 @@ std::optional<QByteArray> readFile(const TQuestcIo &io, const QString &fileName)
     return std::move(read->bytes);
 }
 
+// A quest file, or a game: the quest packed into it, none (it plays its
+// built-in quest), or what is wrong with the packed one.
+struct TQuestFile
+{
+    TQuestSource source;
+    bool game = false;
+    bool builtIn = false;
+    QString damage;
+};
+
+TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
+{
+    TQuestFile file;
+    if (!bytes.startsWith("\x7f" "ELF")) {
+        file.source = readQuestSource(bytes);
+        return file;
+    }
+    TPackMark mark;
+    try {
+        mark = packMarkOf(bytes, shown);
+    } catch (const EQuestError &) {
+        // Not a game: the bytes are read as any other file's, and refused.
+        file.source = readQuestSource(bytes);
+        return file;
+    }
+    file.game = true;
+    QByteArray program = bytes;
+    QBuffer buffer(&program);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        const QByteArray quest = packedQuestOf(mark, buffer, shown);
+        file.builtIn = quest.isEmpty();
+        if (!file.builtIn)
+            file.source = readQuestSource(quest);
+    } catch (const EQuestError &error) {
+        file.damage = error.message();
+    }
+    return file;
+}
+
 // Everything that reading and checking a quest file finds, for the positions
 // of its document text.
 TDiagnosticList questDiagnostics(const TQuestSource &source)
@@ -175,7 +216,18 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
     std::optional<TFileRead> read = readQuestFile(io, fileName);
     if (!read)
         return std::nullopt;
-    TQuestSource source = readQuestSource(read->bytes);
+    const TQuestFile questFile = questFromFile(read->bytes, shownFileName(fileName));
+    if (!questFile.damage.isEmpty()) {
+        write(io.err, named(QStringLiteral("questc: %1: %2\n"), io).arg(command, questFile.damage));
+        return std::nullopt;
+    }
+    if (questFile.builtIn) {
+        write(io.err, named(QStringLiteral("questc: %1: %2 is a game without a packed quest: it plays the quest "
+                                           "built into it, which only the game itself shows\n"), io)
+                          .arg(command, shownFileName(fileName)));
+        return std::nullopt;
+    }
+    TQuestSource source = questFile.source;
     if (file)
         *file = std::move(*read);
     const TDiagnosticList diagnostics = questDiagnostics(source);
@@ -243,8 +295,21 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
             continue;
         }
         const QString shown = shownFileName(fileName);
-        const TQuestSource source = readQuestSource(*bytes);
+        const TQuestFile questFile = questFromFile(*bytes, shown);
+        if (!questFile.damage.isEmpty()) {
+            write(io.out, QStringLiteral("%1: error: %2\n").arg(shown, questFile.damage));
+            ++errors;
+            continue;
+        }
+        if (questFile.builtIn) {
+            write(io.out, QStringLiteral("%1: a game without a packed quest: it plays the quest built into it\n")
+                              .arg(shown));
+            continue;
+        }
+        const TQuestSource &source = questFile.source;
         QString form = sourceFormName(source.form);
+        if (questFile.game)
+            form = QStringLiteral("the quest packed into %1, %2").arg(shown, form);
         if (source.form == TSourceForm::Base64Resource && !source.refused)
             form += QStringLiteral(" (positions are in the decoded document)");
         write(io.out, QStringLiteral("%1: read as %2\n").arg(shown, form));
@@ -401,6 +466,13 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
         write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
+    // What check would say of the quest, then what was made of it.
+    const QString shownQuest = shownFileName(options.quest);
+    writeDiagnostics(io.out, shownQuest, findings);
+    write(io.out, QStringLiteral("wrote %1: the game with the quest %2 (%3, %4)\n")
+                      .arg(shownFileName(options.output), shownQuest,
+                           plural(questEntryCount(source->text), "entry", "entries"),
+                           plural(questFile.bytes.size(), "byte", "bytes")));
     return qeOk;
 }
 

@@ -2,9 +2,10 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
-// The tool's standard streams. One implementation per system
-// (StandardStreams_posix.cpp).
+// The tool's standard streams: the line and failure rules here
+// (StandardStreams.cpp), the system calls in one file per system.
 
 // Standard output or standard error as a device whose every write is all of
 // its bytes or a failure. After the first failure each later write fails at
@@ -25,7 +26,7 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    int FHandle;
+    TWhich FWhich;
     QString FFailure;
 };
 
@@ -55,6 +56,18 @@ private:
     QByteArray FBuffer;
     bool FEnded = false;
 };
+
+// The system's part, one file per system.
+namespace StandardStreamsSystem {
+// Writes all of bytes to the stream: empty, or why it failed.
+QString writeAll(TStandardStream::TWhich which, QByteArrayView bytes);
+// One read of standard input: the byte count, 0 at its end, or -1 with
+// failure saying why.
+qint64 readSome(char *into, qint64 size, QString &failure);
+} // namespace StandardStreamsSystem
+
+// The tool's arguments as file names keep them (FileName.h).
+QStringList commandLineArguments(int argc, char *argv[]);
 
 // What main() needs of the system before anything else: a reader of
 // standard output that went away must be a failed write, reported, not a

@@ -1,71 +1,33 @@
 #include "StandardStreams.h"
 
 #include "DescriptorIo_posix.h"
+#include "FileName.h"
 
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
-TStandardStream::TStandardStream(TWhich which)
-    : FHandle(which == TWhich::Output ? STDOUT_FILENO : STDERR_FILENO)
+QString StandardStreamsSystem::writeAll(TStandardStream::TWhich which, QByteArrayView bytes)
 {
-    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const int error = writeAllTo(which == TStandardStream::TWhich::Output ? STDOUT_FILENO : STDERR_FILENO, bytes);
+    return error == 0 ? QString() : systemError(error);
 }
 
-qint64 TStandardStream::writeData(const char *data, qint64 size)
+qint64 StandardStreamsSystem::readSome(char *into, qint64 size, QString &failure)
 {
-    if (failed())
-        return -1;
-    if (const int error = writeAllTo(FHandle, QByteArrayView(data, size)); error != 0) {
-        FFailure = systemError(error);
-        setErrorString(FFailure);
-        return -1;
-    }
-    return size;
+    const ssize_t got = readSomeFrom(STDIN_FILENO, into, static_cast<size_t>(size));
+    if (got < 0)
+        failure = systemError(errno);
+    return got;
 }
 
-TInputLine TStandardInput::readLine()
+// Qt's own list would turn bytes that are not UTF-8 into U+FFFD.
+QStringList commandLineArguments(int argc, char *argv[])
 {
-    // A UTF-8 character is at most 4 bytes; a CR may precede the LF.
-    const qsizetype maxBytes = 4 * FMax + 1;
-    for (;;) {
-        const qsizetype end = FBuffer.indexOf('\n');
-        if (end >= 0 || (FEnded && !FBuffer.isEmpty()) || FBuffer.size() > maxBytes) {
-            TInputLine line;
-            const qsizetype length = end >= 0 ? end : FBuffer.size();
-            if (length > maxBytes) {
-                line.kind = TInputLine::TooLong;
-                FBuffer.clear();
-                FEnded = true;
-                return line;
-            }
-            line.text = QString::fromUtf8(FBuffer.constData(), length);
-            FBuffer.remove(0, end >= 0 ? end + 1 : length);
-            if (line.text.endsWith(u'\r'))
-                line.text.chop(1);
-            line.kind = line.text.size() > FMax ? TInputLine::TooLong : TInputLine::Line;
-            if (line.kind == TInputLine::TooLong) {
-                line.text.clear();
-                FEnded = true;
-            }
-            return line;
-        }
-        if (FEnded)
-            return {};
-        char chunk[65536];
-        const ssize_t got = readSomeFrom(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0) {
-            TInputLine failed;
-            failed.kind = TInputLine::Failed;
-            failed.failure = systemError(errno);
-            FEnded = true;
-            return failed;
-        }
-        if (got == 0)
-            FEnded = true;
-        else
-            FBuffer.append(chunk, got);
-    }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << fileNameFromArgument(argv[i]);
+    return arguments;
 }
 
 void prepareStandardStreams()

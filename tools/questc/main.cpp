@@ -26,13 +26,10 @@ int main(int argc, char *argv[])
         TQuestcIo io;
         io.out = &out;
         io.err = &err;
-        io.program = QFileInfo(QFile::decodeName(argv[0])).fileName();
+        io.program = QString::fromLocal8Bit(calledName());
         io.folder = QCoreApplication::applicationDirPath();
         io.readLine = [&in] { return in.readLine(); };
-        // Qt's own list would turn bytes that are not UTF-8 into U+FFFD.
-        QStringList arguments;
-        for (int i = 1; i < argc; ++i)
-            arguments << fileNameFromArgument(argv[i]);
+        const QStringList arguments = commandLineArguments(argc, argv);
 
         int exitCode = runQuestc(arguments, io);
         if (!outOpen || out.failed()) {
