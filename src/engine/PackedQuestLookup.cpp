@@ -2,6 +2,7 @@
 // the look-up at start that puts a packed quest in place of the built-in one.
 #include "PackedQuest.h"
 
+#include "ProgramFile.h"
 #include "QuestReader.h"
 
 #include <QFile>
@@ -35,10 +36,8 @@ void usePackedQuest()
     if (std::memcmp(&mark, &unpacked, sizeof mark) == 0)
         return;
 
-    const QString self = QStringLiteral("/proc/self/exe");
-    const QString target = QFile::symLinkTarget(self);
-    const QString name = target.isEmpty() ? self : target;
-    QFile program(self);
+    const QString name = programFilePath();
+    QFile program(programFileToOpen());
     if (!program.open(QIODevice::ReadOnly))
         throw EPackedQuestError(QStringLiteral("%1: cannot read the quest packed into this program: %2")
                                     .arg(name, program.errorString()));
