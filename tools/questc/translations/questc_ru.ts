@@ -337,7 +337,7 @@ Try &apos;questc --help&apos;.
     <message>
         <source>wrote %1: the game with the quest %2 (%3, %4)
 </source>
-        <translation>записано %1: игра с квестом %2 (%3, %4)
+        <translation>записан файл %1: игра с квестом %2 (%3, %4)
 </translation>
     </message>
     <message numerus="yes">
