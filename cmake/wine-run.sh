@@ -6,8 +6,8 @@
 #    when they are named WINEQT_*, and Qt Test logs to standard error only
 #    when told to;
 #  - no debug chatter, no offer to install Mono or Gecko;
-#  - a wineserver kept running between programs, which otherwise each wait
-#    seconds for one to start and stop.
+#  - a wineserver and Wine's background programs kept running between
+#    programs, which otherwise each wait for them to start and stop.
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
@@ -31,6 +31,10 @@ if [ ! -f "$WINEPREFIX/.osric-ready" ]; then
     fi
     exec 8>&-
 fi
-# Stays 60 s after its last program has ended.
-wineserver -p60 >/dev/null 2>&1 || true
+# The server stays 60 s after its last program has ended. Wine's own
+# background programs (services, the desktop) are started here with no
+# descriptor of the caller's: started by the program, they would hold its
+# output open, and ctest would wait for them to end.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 exec wine "$@"

@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 // Built without any quest resource.
 class TestMissingResource : public QObject
@@ -33,6 +35,9 @@ void TestMissingResource::readerWithoutResourceIsNotCreated()
 // first, so its error wins over "Invalid code page".
 void TestMissingResource::missingResourceIsReportedBeforeAMissingCodePage()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("code pages come from the system here, not from modules a test can hide");
+#else
     const QString modules = QStringLiteral("/usr/lib/x86_64-linux-gnu/gconv");
     if (::geteuid() != 0)
         QSKIP("needs root to hide iconv's modules in a mount namespace");
@@ -49,6 +54,7 @@ void TestMissingResource::missingResourceIsReportedBeforeAMissingCodePage()
     if (output.startsWith("unshare:") || output.startsWith("mount:"))
         QSKIP(output.constData());
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestMissingResource)

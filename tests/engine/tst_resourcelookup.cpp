@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTest>
 
-// Carries its own resource, stored as ":/QuestFile", beside a decoy ":/questfile.bak".
+// Carries its own resource, stored as ":/QuestFile", beside a decoy
+// ":/questfile.bak"; on Windows as the RCDATA resources QUESTFILE and
+// QUESTFILE.BAK, in the capitals every resource table holds.
 class TestResourceLookup : public QObject
 {
     Q_OBJECT
@@ -16,8 +18,10 @@ private slots:
 
 void TestResourceLookup::resourceNameIgnoresLetterCase()
 {
+#ifndef Q_OS_WIN
     QVERIFY(QFile::exists(QStringLiteral(":/QuestFile")));
     QVERIFY(!QFile::exists(QStringLiteral(":/questfile")));
+#endif
     TQuestReader reader;
     QCOMPARE(trimText(reader.Process(QString())), QStringLiteral("Found under a mixed-case name."));
     QCOMPARE(trimText(reader.Process(QStringLiteral("NEXT"))), QStringLiteral("The end."));
@@ -32,7 +36,9 @@ void TestResourceLookup::replacedResourceWinsOverTheBuiltInOne()
     TQuestReader reader;
     QCOMPARE(trimText(reader.Process(QString())), QStringLiteral("Packed."));
     QCOMPARE(reader.State(), qsFinished);
+#ifndef Q_OS_WIN
     QVERIFY(QFile::exists(QStringLiteral(":/QuestFile")));
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestResourceLookup)
