@@ -17,3 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Packages (the static Qt) are found through CMAKE_PREFIX_PATH as well.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+# For CPack's stripping of the .zip's programs.
+find_program(CMAKE_STRIP NAMES ${OSRIC_MINGW_TRIPLE}-strip)

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TQuestcIo io;
     io.out = &out;
     io.err = &err;
-    io.readLine = [] { return std::optional<QString>(); };
+    io.readLine = [] { return TInputLine(); };
     const int exitCode = runQuestc({QStringLiteral("check"), path}, io);
 
     require(exitCode == qeOk || exitCode == qeProblems, "check ends with 0 or 1");

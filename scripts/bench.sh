@@ -6,7 +6,13 @@
 #      instructions of the whole process up to the frame under callgrind,
 #   2. reply latency of Process, against reading the document with QXmlStreamReader
 #      (wall time in alternating rounds, and instructions under callgrind),
-#   3. one send against transcripts of 10 to 100,000 lines, with its plot.
+#   3. one send against transcripts of 10 to 100,000 lines, with its plot,
+#   4. the portable game (scripts/build-portable.sh; --portable builds it)
+#      against the Debian build: start-up to the first frame offscreen (wall
+#      time and peak memory in alternating rounds, instructions under
+#      callgrind), and its stripped size against a static Qt Widgets program
+#      with one QLabel built the same way. Without build-portable/ it is left
+#      out, with a note.
 # Instruction counts need valgrind; without it the wall times are still measured.
 # Results and the plot go to build-bench/results/; --update-docs also copies the
 # plot to docs/performance-send.png. See docs/performance.md.
@@ -15,11 +21,13 @@ cd "$(dirname "$0")/.."
 
 update_docs=0
 startup_only=0
+portable=0
 for arg in "$@"; do
     case "$arg" in
         --update-docs) update_docs=1 ;;
         --startup-only) startup_only=1 ;;
-        *) echo "usage: $0 [--update-docs] [--startup-only]" >&2; exit 2 ;;
+        --portable) portable=1 ;;
+        *) echo "usage: $0 [--update-docs] [--startup-only] [--portable]" >&2; exit 2 ;;
     esac
 done
 
@@ -79,6 +87,33 @@ startup() {
 }
 
 startup offscreen
+
+# The portable game against the Debian build: the same probe in both, offscreen.
+portable_probe=build-portable/bench/bench_firstframe_program
+rm -f "$out/portable.txt"
+[ "$portable" -eq 1 ] && bash scripts/build-portable.sh
+if [ -x "$portable_probe" ]; then
+    echo "== the portable game against the Debian build: start-up to first frame, offscreen (41 rounds)"
+    f="$out/portable.txt"
+    QT_QPA_PLATFORM=offscreen "$bench/bench_startup" 41 debian="$bench/bench_firstframe_program" \
+        portable="$portable_probe" | sed 's/^startup\./portable./' | tee "$f"
+    if [ "$have_valgrind" -eq 1 ]; then
+        for name in debian portable; do
+            [ "$name" = debian ] && probe="$bench/bench_firstframe_program" || probe=$portable_probe
+            log="$out/portable-$name.callgrind.log"
+            QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out/portable-$name.callgrind" \
+                "$probe" > /dev/null 2> "$log"
+            echo "portable.ir.$name $(sed -n 's/^==[0-9]*== Collected : \([0-9]*\).*/\1/p' "$log" | head -n1)" | tee -a "$f"
+        done
+    fi
+    echo "== the portable game's size, stripped, against the one-QLabel program"
+    for name in osricvantle:build-portable/src/app/osricvantle onelabel:build-portable/bench/bench_onelabel; do
+        strip -o "$out/${name%%:*}.stripped" "${name#*:}"
+        echo "portable.size.${name%%:*} $(stat -c %s "$out/${name%%:*}.stripped")" | tee -a "$f"
+    done
+else
+    echo "bench: no portable game in build-portable/ (scripts/build-portable.sh, or bench.sh --portable), so no portable rows"
+fi
 
 # Under X: a virtual server of our own, without a window manager, so that the
 # first frame follows the window's mapping directly.
@@ -152,6 +187,18 @@ send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
         echo "start-up, $platform: peak memory  ${m}x the floor [<= 1.1]: $(verdict "$m" 1.1)"
         echo "  (the bare window: $(value "$f" "startup.$platform.time.bare_ratio")x the floor's time, $(value "$f" "startup.$platform.peak.bare_ratio")x its memory)"
     done
+    f="$out/portable.txt"
+    if [ -f "$f" ]; then
+        pi=$(ratio "$(value "$f" portable.ir.portable)" "$(value "$f" portable.ir.debian)")
+        pt=$(value "$f" portable.time.portable_ratio)
+        pm=$(value "$f" portable.peak.portable_ratio)
+        ps=$(ratio "$(value "$f" portable.size.osricvantle)" "$(value "$f" portable.size.onelabel)")
+        [ -n "$(value "$f" portable.ir.portable)" ] \
+            && echo "portable game, offscreen: instructions ${pi}x the Debian build [<= 1.1]: $(verdict "$pi" 1.1)"
+        echo "portable game, offscreen: wall time    ${pt}x the Debian build [<= 1.1]: $(verdict "$pt" 1.1)"
+        echo "portable game, offscreen: peak memory  ${pm}x the Debian build [<= 1.1]: $(verdict "$pm" 1.1)"
+        echo "portable game: stripped $(value "$f" portable.size.osricvantle) bytes, ${ps}x the one-QLabel program's $(value "$f" portable.size.onelabel) [<= 1.3]: $(verdict "$ps" 1.3)"
+    fi
     if [ -f "$out/reply-rounds.txt" ] && [ "$startup_only" -eq 0 ]; then
         a=$(value "$out/reply-rounds.txt" reply.wall.accepted_ratio)
         r=$(value "$out/reply-rounds.txt" reply.wall.rejected_ratio)
@@ -186,3 +233,6 @@ if [ "$update_docs" -eq 1 ] && [ "$startup_only" -eq 0 ]; then
     cp "$out/performance-send.png" docs/performance-send.png
     echo "copied the plot to docs/performance-send.png"
 fi
+
+# The Windows game, where the cross build is there.
+bash scripts/bench-windows.sh | tee "$out/windows.txt"

@@ -14,6 +14,9 @@
 # The cache is $OSRIC_QT_CACHE, or /var/cache/osricvantle when that can be
 # written, or ~/.cache/osricvantle.
 set -euo pipefail
+# All in one function, so that bash has read the whole script before it runs:
+# an edit to it during the long build cannot change what the run does.
+main() {
 cd "$(dirname "$0")/.."
 repo=$PWD
 
@@ -172,3 +175,6 @@ touch "$prefix/.complete"
 rm -rf "$build"
 say "done: $prefix"
 echo "$prefix"
+}
+
+main "$@"

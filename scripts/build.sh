@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds the project in build/:
-# everything, or the targets given as --target NAME.
+# everything, or the targets given as --target NAME. OSRIC_PORTABLE_GAME in
+# the environment names the portable game (scripts/build-portable.sh) for the
+# install to carry and the tests to check; without it there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOSRIC_PORTABLE_GAME="${OSRIC_PORTABLE_GAME:-}" -DOSRIC_WINDOWS_GAME="${OSRIC_WINDOWS_GAME:-}"
 cmake --build build --parallel "$(nproc)" "$@"

@@ -53,30 +53,13 @@ phase_start=$SECONDS
 phase() { phase_start=$SECONDS; echo "== $*"; }
 phase_done() { echo "   $1 in $(( (SECONDS - phase_start) / 60 )) min $(( (SECONDS - phase_start) % 60 )) s"; }
 
-# The first URI of this machine's Debian sources: the same mirror, whatever it is.
-mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-         | grep -v security | head -n1 || true)
-if [ -z "$mirror" ]; then
-    mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
+# The minimal Debian 12 root, bootstrapped once and kept as a tarball (the
+# portable game's tests unpack the same one).
+if [ ! -f "$cache/bookworm-minbase.tar" ]; then
+    phase "bootstrapping a minimal Debian 12 root (once; cached in $cache)"
 fi
-mirror="${mirror:-http://deb.debian.org/debian}"
-
-tarball="$cache/bookworm-minbase.tar"
-mkdir -p "$cache"
-if [ ! -f "$tarball" ]; then
-    phase "bootstrapping a minimal Debian 12 root from $mirror (once; cached in $tarball)"
-    seed=$(mktemp -d /var/tmp/fresh-seed.XXXXXX)
-    debootstrap --variant=minbase bookworm "$seed" "$mirror" > "$cache/debootstrap.log" 2>&1 || {
-        echo "fresh-check: debootstrap failed; see $cache/debootstrap.log" >&2; rm -rf "$seed"; exit 1; }
-    # The machine's own sources, security updates included, as a new install has them.
-    rm -f "$seed/etc/apt/sources.list"
-    cp -a /etc/apt/sources.list.d/. "$seed/etc/apt/sources.list.d/" 2>/dev/null || true
-    [ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$seed/etc/apt/sources.list"
-    find "$seed/etc/apt/sources.list.d" -type f ! -name '*.sources' ! -name '*.list' -delete
-    tar -C "$seed" -cf "$tarball.part" . && mv "$tarball.part" "$tarball"
-    rm -rf "$seed"
-    phase_done "bootstrapped"
-fi
+tarball=$(bash scripts/minimal-root.sh bookworm --cache "$cache" | tail -n1) || {
+    echo "fresh-check: no minimal root" >&2; exit 1; }
 
 root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
 mounted=()

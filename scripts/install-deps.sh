@@ -9,6 +9,7 @@ packages=(
     g++ make cmake          # compiler and build
     qt6-base-dev            # Qt Core, Gui, Widgets, Test and the uic/moc tools
     qt6-translations-l10n   # Qt's own translations: the standard context menus in the user's language
+    qt6-l10n-tools          # lrelease builds the quest tool's Russian messages; lupdate checks they are complete
     fonts-wine              # a Tahoma for the window's fonts
     xvfb xauth openbox      # a virtual X server and a window manager for the tests of the real window
     x11-utils               # xprop and xwininfo: those tests read what the window system shows
@@ -20,6 +21,10 @@ packages=(
     clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets: clang, its sanitizer and libFuzzer runtimes
     llvm-14                 # llvm-symbolizer: names in sanitizer stacks, which the leak suppressions match
     valgrind                # memcheck over a full play of the quest (scripts/memcheck.sh)
+    ninja-build dpkg-dev    # the static Qt: Qt's configure generates for Ninja; dpkg-source unpacks Debian's source
+    g++-mingw-w64-x86-64-posix  # the Windows cross compiler, with the posix threads Qt needs
+    wine wine64             # runs the Windows programs and their tests
+    debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
 )
 
 missing=()

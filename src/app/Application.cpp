@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "QuestError.h"
 
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -41,12 +42,25 @@ bool TApplication::LoadQtTranslations(const QLocale &locale)
     }
     auto translator = std::make_unique<QTranslator>();
     // qtbase covers what Qt's own widgets say: the standard context menus.
-    if (!translator->load(locale, u"qtbase"_s, u"_"_s,
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(locale, u"qtbase"_s, u"_"_s, qtTranslationsFolder()))
         return false;
     installTranslator(translator.get());
     FQtTranslator = std::move(translator);
     return true;
+}
+
+QString TApplication::QtTranslationsFile() const
+{
+    return FQtTranslator ? FQtTranslator->filePath() : QString();
+}
+
+QString qtTranslationsFolder()
+{
+    // A static Qt has no translations folder; such a build carries them.
+    static const QString embedded = u":/translations"_s;
+    if (QFileInfo(embedded).isDir())
+        return embedded;
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 TApplication *TApplication::instance()

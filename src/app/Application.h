@@ -28,6 +28,8 @@ public:
     // Installs Qt's own translations for the language of locale, replacing
     // any loaded before; false when there are none for it.
     bool LoadQtTranslations(const QLocale &locale);
+    // The file those translations came from; empty when none are installed.
+    QString QtTranslationsFile() const;
 
     void SetOnException(TExceptionEvent handler) { FOnException = std::move(handler); }
 
@@ -59,6 +61,10 @@ private:
     std::unique_ptr<QWidget> FMainForm;
     std::unique_ptr<QTranslator> FQtTranslator;
 };
+
+// Where Qt's own translations are read from: the ones built into the
+// program (":/translations") when it carries them, else Qt's folder.
+QString qtTranslationsFolder();
 
 // The text of any exception: our own carry a QString, others UTF-8.
 QString exceptionMessage(const std::exception &error);

@@ -13,19 +13,33 @@
 
 using namespace Qt::StringLiterals;
 
-bool registerWindowFonts()
+namespace {
+
+template <size_t N>
+bool addFonts(const char *const (&files)[N])
 {
-    bool tahoma = false;
-    for (const char *file : tahomaFiles) {
+    bool added = false;
+    for (const char *file : files) {
         const QString path = QString::fromUtf8(file);
         if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-            tahoma = true;
+            added = true;
     }
-    if (!tahoma) {
-        QFont::insertSubstitution(u"Tahoma"_s,
-                                  QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    }
-    return tahoma;
+    return added;
+}
+
+} // namespace
+
+TWindowFontSource registerWindowFonts()
+{
+    if (addFonts(embeddedTahomaFiles))
+        return TWindowFontSource::Embedded;
+    // Asked before the files: a Tahoma of the system must not be shadowed.
+    if (QFontDatabase::hasFamily(u"Tahoma"_s))
+        return TWindowFontSource::System;
+    if (addFonts(tahomaFiles))
+        return TWindowFontSource::Files;
+    QFont::insertSubstitution(u"Tahoma"_s, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    return TWindowFontSource::Substituted;
 }
 
 QFont windowFont()

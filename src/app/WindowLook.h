@@ -10,11 +10,25 @@ inline constexpr const char *tahomaFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
     "/usr/share/wine/fonts/tahomabd.ttf",
 };
+// The same faces built into the program (OSRIC_EMBED_FONTS).
+inline constexpr const char *embeddedTahomaFiles[] = {
+    ":/fonts/tahoma.ttf",
+    ":/fonts/tahomabd.ttf",
+};
 
-// Registers the Tahoma files that are present with the application's font
-// database; without them "Tahoma" stands for the platform's sans. Pixel sizes
-// stay as the form gives them either way. True when Tahoma itself is there.
-bool registerWindowFonts();
+// Where the window's Tahoma came from.
+enum class TWindowFontSource {
+    Embedded,    // the faces built into the program
+    System,      // the platform's own font database has it (Windows)
+    Files,       // fonts-wine's files (tahomaFiles)
+    Substituted, // none: "Tahoma" stands for the platform's sans
+};
+
+// Makes "Tahoma" available to the application, from the first of: the faces
+// built into the program, a Tahoma the platform already has, fonts-wine's
+// files; without any, "Tahoma" stands for the platform's sans. Pixel sizes
+// stay as the form gives them either way.
+TWindowFontSource registerWindowFonts();
 
 // The window's font as MainForm.ui gives it: Tahoma, 11 px.
 QFont windowFont();

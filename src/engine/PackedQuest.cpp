@@ -1,36 +1,29 @@
 #include "PackedQuest.h"
 
+#include "ProgramImage.h"
+
 #include <QCryptographicHash>
 
-#include <algorithm>
 #include <cstring>
-#include <elf.h>
-#include <link.h>
 
-namespace {
+namespace ProgramImage {
 
-// The program and the tool come from one build, so the tool reads ELF files
-// of its own class and byte order only.
-using TEhdr = ElfW(Ehdr);
-using TPhdr = ElfW(Phdr);
-using TShdr = ElfW(Shdr);
-constexpr unsigned char kOwnClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
-constexpr unsigned char kOwnData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
-
-[[noreturn]] void refuse(const QString &name, const QString &what)
+void refuse(const QString &name, const QString &what)
 {
     throw EPackedQuestError(QStringLiteral("%1: %2").arg(name, what));
 }
 
-template<typename T>
-T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name)
+void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *section, const QString &name)
 {
-    if (offset > std::uint64_t(bytes.size()) || sizeof(T) > std::uint64_t(bytes.size()) - offset)
-        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
-    T value;
-    std::memcpy(&value, bytes.constData() + offset, sizeof(T));
-    return value;
+    if (std::uint64_t(program.size()) < offset + sizeof(TPackMark)
+        || std::memcmp(program.constData() + offset, kPackMagic, sizeof kPackMagic) != 0)
+        refuse(name, QStringLiteral("its %1 section does not hold the pack mark; the program file is damaged")
+                         .arg(QLatin1StringView(section)));
 }
+
+} // namespace ProgramImage
+
+namespace {
 
 QByteArray sha256(const QByteArray &bytes)
 {
@@ -50,69 +43,22 @@ TPackMark unpackedMark()
 
 TProgramLayout programLayout(const QByteArray &program, const QString &name)
 {
-    if (program.size() < qsizetype(sizeof(TEhdr)) || std::memcmp(program.constData(), ELFMAG, SELFMAG) != 0)
-        refuse(name, QStringLiteral("not a program (no ELF header)"));
-    const auto header = structAt<TEhdr>(program, 0, name);
-    if (header.e_ident[EI_CLASS] != kOwnClass || header.e_ident[EI_DATA] != kOwnData)
-        refuse(name, QStringLiteral("an ELF file for another kind of machine"));
-    if (header.e_shoff == 0 || header.e_shentsize != sizeof(TShdr) || header.e_phentsize != sizeof(TPhdr))
-        refuse(name, QStringLiteral("an ELF file without the section headers of a program"));
-
-    std::uint64_t end = sizeof(TEhdr);
-    const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
-
-    for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
-        const auto segment = structAt<TPhdr>(program, header.e_phoff + i * sizeof(TPhdr), name);
-        extend(header.e_phoff + (i + 1) * sizeof(TPhdr), 0);
-        extend(segment.p_offset, segment.p_filesz);
-    }
-
-    // With 0xff00 or more sections, the count is in the first section header.
-    std::uint64_t sectionCount = header.e_shnum;
-    if (sectionCount == 0)
-        sectionCount = structAt<TShdr>(program, header.e_shoff, name).sh_size;
-    if (sectionCount > std::uint64_t(program.size()) / sizeof(TShdr))
-        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
-    std::uint32_t namesIndex = header.e_shstrndx;
-    if (namesIndex == SHN_XINDEX)
-        namesIndex = structAt<TShdr>(program, header.e_shoff, name).sh_link;
-    if (namesIndex >= sectionCount)
-        refuse(name, QStringLiteral("an ELF file without section names"));
-    const auto names = structAt<TShdr>(program, header.e_shoff + namesIndex * sizeof(TShdr), name);
-
-    TProgramLayout layout;
-    const QByteArray wanted = QByteArray(kPackMarkSection) + '\0';
-    for (std::uint64_t i = 0; i < sectionCount; ++i) {
-        const auto section = structAt<TShdr>(program, header.e_shoff + i * sizeof(TShdr), name);
-        extend(header.e_shoff + (i + 1) * sizeof(TShdr), 0);
-        if (section.sh_type != SHT_NOBITS)
-            extend(section.sh_offset, section.sh_size);
-        const std::uint64_t at = std::uint64_t(names.sh_offset) + section.sh_name;
-        if (section.sh_name < names.sh_size && at < std::uint64_t(program.size())
-            && program.mid(qsizetype(at), wanted.size()) == wanted) {
-            if (section.sh_type == SHT_NOBITS || section.sh_size < sizeof(TPackMark))
-                refuse(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
-            layout.markOffset = section.sh_offset;
-        }
-    }
-    if (end > std::uint64_t(program.size()))
-        refuse(name, QStringLiteral("the ELF image is cut short"));
-    if (layout.markOffset == 0)
-        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
-                         .arg(QLatin1StringView(kPackMarkSection)));
-    layout.imageEnd = end;
-    return layout;
+    if (ProgramImage::isElf(program))
+        return ProgramImage::elfLayout(program, name);
+    if (ProgramImage::isPe(program))
+        return ProgramImage::peLayout(program, name);
+    ProgramImage::refuse(name, QStringLiteral("not a program (no ELF or PE header)"));
 }
 
 TPackMark packMarkOf(const QByteArray &program, const QString &name)
 {
-    return structAt<TPackMark>(program, programLayout(program, name).markOffset, name);
+    return ProgramImage::structAt<TPackMark>(program, programLayout(program, name).markOffset, name, "program");
 }
 
 QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name)
 {
     if (quest.isEmpty() || std::uint64_t(quest.size()) > kMaxPackedQuest)
-        refuse(name, QStringLiteral("a packed quest must hold 1 byte to 16 MiB"));
+        ProgramImage::refuse(name, QStringLiteral("a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
     const TProgramLayout layout = programLayout(program, name);
 
     TPackMark mark = unpackedMark();
@@ -132,7 +78,7 @@ QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, 
 QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name)
 {
     const auto damaged = [&name](const QString &what) {
-        refuse(name, QStringLiteral("the quest packed into this program is damaged (%1); "
+        ProgramImage::refuse(name, QStringLiteral("the quest packed into this program is damaged (%1); "
                                     "pack the quest into it again").arg(what));
     };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)

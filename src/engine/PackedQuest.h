@@ -25,7 +25,10 @@ public:
     using EQuestError::EQuestError;
 };
 
+// The mark's section: its own name in a Linux program; in a Windows one a
+// name of at most 8 characters, all that a PE section header holds.
 inline constexpr const char *kPackMarkSection = ".osricvantle_pack";
+inline constexpr const char *kPePackMarkSection = ".ovpack";
 
 struct TPackMark
 {
@@ -43,8 +46,18 @@ inline constexpr char kPackMagic[16] = {'O', 's', 'r', 'i', 'c', 'V', 'a', 'n',
 inline constexpr std::uint32_t kPackVersion = 1;
 inline constexpr std::uint32_t kUnpacked = 0x454e4f4e; // "NONE"
 inline constexpr std::uint32_t kPacked = 0x4b434150;   // "PACK"
-// A quest source is refused above 16 MiB; so is a packed quest.
-inline constexpr std::uint64_t kMaxPackedQuest = 16u * 1024 * 1024;
+// The largest quest file the tool reads. The document it holds is no
+// larger (Windows-1251 takes at most as many bytes as UTF-8 or Base64), so
+// every quest the tool accepts fits the bound on a packed quest.
+inline constexpr std::uint64_t kMaxQuestFile = 16u * 1024 * 1024;
+// The size of the resource form of a document of `bytes` bytes: Base64 in
+// lines of 76 characters joined by CR LF.
+constexpr std::uint64_t questResourceSize(std::uint64_t bytes)
+{
+    const std::uint64_t characters = (bytes + 2) / 3 * 4;
+    return characters == 0 ? 0 : characters + 2 * ((characters - 1) / 76);
+}
+inline constexpr std::uint64_t kMaxPackedQuest = questResourceSize(kMaxQuestFile);
 
 TPackMark unpackedMark();
 

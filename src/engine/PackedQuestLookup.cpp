@@ -2,7 +2,7 @@
 // the look-up at start that puts a packed quest in place of the built-in one.
 #include "PackedQuest.h"
 
-#include "ProgramFile.h"
+#include "OwnProgramFile.h"
 #include "QuestReader.h"
 
 #include <QFile>
@@ -11,7 +11,9 @@
 
 // Rewritten in the program file by `pack`; read here from the loaded image.
 // volatile: the compiler must not fold the unpacked value into the code.
-__attribute__((section(".osricvantle_pack"), used, aligned(8)))
+// The section's name is the platform's (kPackMarkSection or
+// kPePackMarkSection), given by the build.
+__attribute__((section(OSRIC_PACK_MARK_SECTION), used, aligned(8)))
 volatile const TPackMark OsricPackMark = {"OsricVantlePack", kPackVersion, kUnpacked, 0, 0, {}};
 
 namespace {
@@ -36,11 +38,12 @@ void usePackedQuest()
     if (std::memcmp(&mark, &unpacked, sizeof mark) == 0)
         return;
 
-    const QString name = programFilePath();
-    QFile program(programFileToOpen());
-    if (!program.open(QIODevice::ReadOnly))
+    QFile program;
+    const TOwnProgramFile own = openOwnProgramFile(program, const_cast<const TPackMark *>(&OsricPackMark));
+    if (!own.problem.isEmpty())
         throw EPackedQuestError(QStringLiteral("%1: cannot read the quest packed into this program: %2")
-                                    .arg(name, program.errorString()));
+                                    .arg(own.name, own.problem));
+    const QString &name = own.name;
     const QByteArray quest = packedQuestOf(mark, program, name);
 
     replaceQuestResource(quest);

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace {
+
 QString programFilePath()
 {
     // Long paths may exceed MAX_PATH; the buffer grows until the name fits.
@@ -20,10 +22,7 @@ QString programFilePath()
     }
 }
 
-QString programFileToOpen()
-{
-    return programFilePath();
-}
+} // namespace
 
 // Windows always starts the file itself: its name without ".exe" is the
 // name the program was called by.

@@ -4,8 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+// Whether the build was given the portable game to install (OSRIC_PORTABLE_GAME).
+#ifdef OSRIC_PORTABLE_GAME_INSTALLED
+inline constexpr bool portableGameInstalled = true;
+#else
+inline constexpr bool portableGameInstalled = false;
+#endif
+
 // The files an install puts under its prefix, from the list in data/: one
-// path a line, relative to the prefix; blank lines and # comments skipped.
+// path a line, relative to the prefix; blank lines and # comments skipped; a
+// line "portable: PATH" only when the build carries the portable game.
 inline QStringList expectedInstalledFiles(const QString &listPath)
 {
     QFile list(listPath);
@@ -13,7 +21,12 @@ inline QStringList expectedInstalledFiles(const QString &listPath)
         return {};
     QStringList files;
     while (!list.atEnd()) {
-        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.startsWith(u"portable:")) {
+            if (!portableGameInstalled)
+                continue;
+            line = line.mid(9).trimmed();
+        }
         if (!line.isEmpty() && !line.startsWith(u'#'))
             files << line;
     }

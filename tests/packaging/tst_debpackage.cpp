@@ -132,7 +132,8 @@ void TestDebPackage::everythingIsOwnedByRootWithPlainModes()
         QString mode = u"-rw-r--r--"_s;
         if (entry.mode.startsWith(u'd'))
             mode = u"drwxr-xr-x"_s;
-        else if (entry.path.startsWith(u"./usr/bin/"_s) || entry.path.startsWith(u"./usr/games/"_s))
+        else if (entry.path.startsWith(u"./usr/bin/"_s) || entry.path.startsWith(u"./usr/games/"_s)
+                 || entry.path == u"./usr/lib/osricvantle/osricvantle"_s)
             mode = u"-rwxr-xr-x"_s;
         QVERIFY2(entry.mode == mode, qPrintable(entry.path + u' ' + entry.mode));
     }

@@ -132,6 +132,8 @@ private slots:
     void programNamesItselfAfterTheDesktopEntry();
 
     void installedToolPacksTheGameInstalledBesideIt();
+    void toolPrefersThePortableGame_data();
+    void toolPrefersThePortableGame();
     void installedToolNamesItselfInItsHelp();
 
 private:
@@ -170,6 +172,8 @@ void TestInstalledFiles::programIsInstalledExecutable_data()
     QTest::addColumn<QString>("path");
     QTest::addRow("the game is in games, where a games package keeps it") << u"games/osricvantle"_s;
     QTest::addRow("the organisers' tool is an ordinary command") << u"bin/osricvantle-quest"_s;
+    if (portableGameInstalled)
+        QTest::addRow("the portable game is in lib, for the tool") << u"lib/osricvantle/osricvantle"_s;
 }
 
 void TestInstalledFiles::programIsInstalledExecutable()
@@ -292,12 +296,13 @@ void TestInstalledFiles::programNamesItselfAfterTheDesktopEntry()
 
 void TestInstalledFiles::installedToolPacksTheGameInstalledBesideIt()
 {
-    // Without --program the tool copies the game at ../games/osricvantle
-    // from its own folder: the same bytes as when it is named.
+    // Without --program the tool copies the portable game at
+    // ../lib/osricvantle/osricvantle from its own folder where there is one,
+    // else the game at ../games/osricvantle: the same bytes as when named.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString tool = installed(u"bin/osricvantle-quest"_s);
-    const QString game = installed(u"games/osricvantle"_s);
+    const QString game = installed(portableGameInstalled ? u"lib/osricvantle/osricvantle"_s : u"games/osricvantle"_s);
     const QString quest = QFINDTESTDATA("data/first-game.xml");
     QByteArray packed[2];
     const QStringList extra[2] = {{}, {u"--program"_s, game}};
@@ -313,6 +318,46 @@ void TestInstalledFiles::installedToolPacksTheGameInstalledBesideIt()
     }
     QVERIFY(packed[0] == packed[1]);
     QVERIFY(packed[0].size() > QFileInfo(game).size());
+}
+
+void TestInstalledFiles::toolPrefersThePortableGame_data()
+{
+    QTest::addColumn<bool>("withPortable");
+    QTest::addRow("a portable game beside the tool is packed") << true;
+    QTest::addRow("without one, the game in games is packed") << false;
+}
+
+void TestInstalledFiles::toolPrefersThePortableGame()
+{
+    // A tree of its own, since the install has one layout only: the tool,
+    // the game, and in lib/ another program (the start-up probe) standing
+    // for the portable game, so that which was copied shows in the bytes.
+    QFETCH(bool, withPortable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(u"bin"_s) && root.mkpath(u"games"_s) && root.mkpath(u"lib/osricvantle"_s));
+    const QString tool = root.filePath(u"bin/osricvantle-quest"_s);
+    QVERIFY(QFile::copy(installed(u"bin/osricvantle-quest"_s), tool));
+    QVERIFY(QFile::copy(installed(u"games/osricvantle"_s), root.filePath(u"games/osricvantle"_s)));
+    const QString portable = root.filePath(u"lib/osricvantle/osricvantle"_s);
+    if (withPortable)
+        QVERIFY(QFile::copy(QStringLiteral(OSRIC_STARTUP_PROBE), portable));
+    const QString expected = withPortable ? portable : root.filePath(u"games/osricvantle"_s);
+
+    QByteArray packed[2];
+    const QStringList extra[2] = {{}, {u"--program"_s, expected}};
+    for (int i = 0; i < 2; ++i) {
+        QProcess process;
+        const QString output = root.filePath(u"game%1"_s.arg(i));
+        process.start(tool, QStringList{u"pack"_s, QFINDTESTDATA("data/first-game.xml"), u"-o"_s, output} + extra[i]);
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        packed[i] = file.readAll();
+    }
+    QVERIFY(packed[0] == packed[1]);
 }
 
 void TestInstalledFiles::installedToolNamesItselfInItsHelp()

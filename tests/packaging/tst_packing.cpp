@@ -8,10 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstddef>
+#include <cstring>
+#include <elf.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +62,65 @@ const QString kFirstGameAddress = u"Лодочная станция у стар�
 const QString kSecondGameOpening = u"Osric Vantle - Вторая игра. Сидит дед, во сто шуб одет. Кто он?"_s;
 const QString kSecondGameAddress = u"Водонапорная башня за рынком, квадрат Д1"_s;
 
+// A sound quest of exactly `size` bytes of UTF-8: a long first message of
+// lines (Cyrillic, or Latin, whose resource form is larger), the closing
+// entry, line feeds to make up the size.
+QByteArray questOfSize(qsizetype size, bool latin = false)
+{
+    const QByteArray head = "<quests><quest><question>\n";
+    const QByteArray tail = "</question><answers><answer value=\"да\"/></answers></quest>"
+                            "<quest><question>Конец</question><answers><answer value=\"$ANY\"/></answers></quest>"
+                            "</quests>\n";
+    const QByteArray line = latin ? "Osric Vantle leads the team to the old square by the fountain\n"
+                                  : "Осрик Вантле ведёт команду к старому скверу у фонтана\n";
+    QByteArray quest = head;
+    quest.reserve(size);
+    while (quest.size() + line.size() + tail.size() <= size)
+        quest += line;
+    quest += tail;
+    return quest + QByteArray(size - quest.size(), '\n');
+}
+
+// The tool through sh, so that a name can hold any byte: $0 is the tool.
+TRun runShell(const QString &script, const QStringList &arguments)
+{
+    return run(u"/bin/sh"_s, QStringList{u"-c"_s, script, QStringLiteral(OSRIC_QUEST_TOOL)} + arguments);
+}
+
+// Where the section header of the pack mark's section stands in an ELF file
+// of this machine's class, or -1.
+qsizetype markSectionHeader(const QByteArray &bytes)
+{
+    Elf64_Ehdr header;
+    if (bytes.size() < qsizetype(sizeof header))
+        return -1;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    Elf64_Shdr names;
+    std::memcpy(&names, bytes.constData() + header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr), sizeof names);
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        const qsizetype at = qsizetype(header.e_shoff + i * sizeof(Elf64_Shdr));
+        Elf64_Shdr section;
+        std::memcpy(&section, bytes.constData() + at, sizeof section);
+        if (qstrcmp(bytes.constData() + names.sh_offset + section.sh_name, ".osricvantle_pack") == 0)
+            return at;
+    }
+    return -1;
+}
+
+// The dynamic loader named in a program's PT_INTERP.
+QString interpreterOf(const QByteArray &bytes)
+{
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.constData() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_INTERP)
+            return QString::fromLocal8Bit(bytes.constData() + segment.p_offset);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestPacking : public QObject
@@ -67,6 +132,9 @@ private slots:
 
     void packedProgramPlaysItsQuestToTheAddress();
     void packingAPackedProgramReplacesItsQuest();
+    void packPrintsWhatCheckFindsAndWhatItWrote();
+    void checkAndPlayReadTheQuestPackedIntoAGame_data();
+    void checkAndPlayReadTheQuestPackedIntoAGame();
     void packedProgramKeepsTheModeOfItsSource_data();
     void packedProgramKeepsTheModeOfItsSource();
     void questWithErrorsIsRefusedAndTheOutputLeftAlone_data();
@@ -79,6 +147,20 @@ private slots:
     void programStartsWithTheQuestItCarries();
     void damagedPackedQuestIsAStartupFailure_data();
     void damagedPackedQuestIsAStartupFailure();
+    void programWithDamagedSectionHeadersIsRefused_data();
+    void programWithDamagedSectionHeadersIsRefused();
+    void gameStartedThroughTheLoaderSaysItCannotReadItself_data();
+    void gameStartedThroughTheLoaderSaysItCannotReadItself();
+    void outputThatIsTheQuestOrTheProgramIsRefused_data();
+    void outputThatIsTheQuestOrTheProgramIsRefused();
+    void programThatIsNotARegularFileIsRefusedAtOnce_data();
+    void programThatIsNotARegularFileIsRefusedAtOnce();
+    void interruptedPackLeavesNoTemporaryFile_data();
+    void interruptedPackLeavesNoTemporaryFile();
+    void everyQuestThatChecksCleanPacks_data();
+    void everyQuestThatChecksCleanPacks();
+    void namesAreOpenedAsGivenAndShownEscaped_data();
+    void namesAreOpenedAsGivenAndShownEscaped();
 
 private:
     QString path(const QString &name) const { return FDir.filePath(name); }
@@ -107,7 +189,11 @@ void TestPacking::packedProgramPlaysItsQuestToTheAddress()
     const QString game = path(u"first-game"_s);
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, QStringLiteral(OSRIC_PLAYTHROUGH));
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.isEmpty() && packed.err.isEmpty(), qPrintable(packed.out + packed.err));
+    QVERIFY2(packed.err.isEmpty(), qPrintable(packed.err));
+    QVERIFY2(packed.out.endsWith(u"wrote %1: the game with the quest %2 (3 entries, %3 bytes)\n"_s.arg(
+                 game, QFINDTESTDATA("data/first-game.xml"))
+                 .arg(QFileInfo(QFINDTESTDATA("data/first-game.xml")).size())),
+             qPrintable(packed.out));
 
     // The probe types the quest's own answers into the window, one wrong
     // answer first, and fails unless the address arrives and input ends.
@@ -141,6 +227,73 @@ void TestPacking::packingAPackedProgramReplacesItsQuest()
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
     QVERIFY(fileBytes(second) == fileBytes(direct));
     QVERIFY(!fileBytes(second).contains(fileBytes(first).right(64)));
+}
+
+void TestPacking::packPrintsWhatCheckFindsAndWhatItWrote()
+{
+    const QString quest = QFINDTESTDATA("data/game-with-warnings.xml");
+    const QString game = path(u"game-with-warnings"_s);
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, quest});
+    const TRun packed = pack(quest, game, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 0);
+    QVERIFY2(packed.err.isEmpty(), qPrintable(packed.err));
+
+    // Every finding line of check, in check's order, then the summary.
+    QStringList findings = checked.out.split(u'\n', Qt::SkipEmptyParts);
+    findings = findings.filter(QRegularExpression(u"^.*:\\d+:\\d+: (warning|note): "_s));
+    QVERIFY(findings.size() >= 2);
+    QStringList expected = findings;
+    expected << u"wrote %1: the game with the quest %2 (2 entries, %3 bytes)"_s.arg(game, quest).arg(QFileInfo(quest).size());
+    QCOMPARE(packed.out.split(u'\n', Qt::SkipEmptyParts), expected);
+}
+
+void TestPacking::checkAndPlayReadTheQuestPackedIntoAGame_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("a packed game: its quest") << u"packed"_s << 0 << u"%1: read as the quest packed into %1, "_s;
+    QTest::addRow("a game without a packed quest plays its built-in quest")
+        << u"unpacked"_s << 0 << u"%1: a game without a packed quest: it plays the quest built into it"_s;
+    QTest::addRow("a packed game cut short") << u"cut"_s << 1
+                                             << u"%1: error: %1: the quest packed into this program is damaged (cut short"_s;
+}
+
+void TestPacking::checkAndPlayReadTheQuestPackedIntoAGame()
+{
+    QFETCH(QString, game);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QString program = QStringLiteral(OSRIC_STARTUP_PROBE);
+    if (game != u"unpacked"_s) {
+        program = packedProbe(u"read-by-the-tool-"_s + game);
+        QVERIFY(!program.isEmpty());
+    }
+    if (game == u"cut"_s) {
+        QByteArray bytes = fileBytes(program);
+        bytes.chop(10);
+        QVERIFY(putFile(program, bytes));
+    }
+
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, program});
+    QCOMPARE(checked.exitCode, exitCode);
+    QVERIFY2(checked.out.startsWith(said.arg(program)), qPrintable(checked.out));
+    QVERIFY2(checked.out.count(u'\n') < 10, qPrintable(checked.out.left(2000)));
+    if (game != u"packed"_s)
+        return;
+    // The same findings as the quest's own file, at the same places.
+    const TRun source = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, QFINDTESTDATA("data/first-game.xml")});
+    QCOMPARE(checked.out.section(u'\n', -2), source.out.section(u'\n', -2));
+
+    QProcess play;
+    play.start(QStringLiteral(OSRIC_QUEST_TOOL), {u"play"_s, program});
+    play.write("сосулька\nёлка\n");
+    play.closeWriteChannel();
+    QVERIFY(play.waitForFinished(20000));
+    QCOMPARE(play.exitCode(), 0);
+    const QString transcript = QString::fromUtf8(play.readAllStandardOutput());
+    QVERIFY2(transcript.contains(kFirstGameOpening) && transcript.trimmed().endsWith(kFirstGameAddress),
+             qPrintable(transcript));
 }
 
 void TestPacking::packedProgramKeepsTheModeOfItsSource_data()
@@ -335,6 +488,262 @@ void TestPacking::damagedPackedQuestIsAStartupFailure()
     // Standard error carries the same report.
     QVERIFY2(started.err.contains(u"Exception EPackedQuestError"_s) && started.err.contains(reason),
              qPrintable(started.err));
+}
+
+void TestPacking::programWithDamagedSectionHeadersIsRefused_data()
+{
+    // Field offsets in an Elf64_Shdr; the loaded image does not use them.
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("bit");
+    QTest::addRow("sh_offset one bit low") << int(offsetof(Elf64_Shdr, sh_offset)) << 3;
+    QTest::addRow("sh_offset a middle bit") << int(offsetof(Elf64_Shdr, sh_offset)) << 12;
+    QTest::addRow("sh_offset its lowest bit") << int(offsetof(Elf64_Shdr, sh_offset)) << 0;
+    QTest::addRow("sh_offset a high bit, past the file") << int(offsetof(Elf64_Shdr, sh_offset)) << 40;
+    QTest::addRow("sh_addr one bit") << int(offsetof(Elf64_Shdr, sh_addr)) << 4;
+}
+
+void TestPacking::programWithDamagedSectionHeadersIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(int, bit);
+    QByteArray bytes = fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE));
+    const qsizetype header = markSectionHeader(bytes);
+    QVERIFY(header > 0);
+    bytes[header + field + bit / 8] = char(bytes.at(header + field + bit / 8) ^ (1 << (bit % 8)));
+    const QString program = path(u"damaged-headers"_s);
+    QVERIFY(putFile(program, bytes));
+    QCOMPARE(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+
+    const QString output = path(u"damaged-headers-game-%1-%2"_s.arg(field).arg(bit));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(program + u": "_s) && packed.err.contains(u"damaged"_s), qPrintable(packed.err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestPacking::gameStartedThroughTheLoaderSaysItCannotReadItself_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::addRow("a packed game refuses, saying it cannot read itself") << true;
+    QTest::addRow("an unpacked game opens with its built-in quest") << false;
+}
+
+void TestPacking::gameStartedThroughTheLoaderSaysItCannotReadItself()
+{
+    QFETCH(bool, packed);
+    const QString loader = interpreterOf(fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE)));
+    if (loader.isEmpty() || !QFileInfo(loader).isExecutable())
+        QSKIP("the probe names no dynamic loader that can be run");
+    const QString program = packed ? packedProbe(u"through-the-loader"_s) : QStringLiteral(OSRIC_STARTUP_PROBE);
+    QVERIFY(!program.isEmpty());
+
+    const TRun started = run(loader, {program});
+    if (!packed) {
+        QCOMPARE(started.exitCode, 0);
+        QVERIFY2(started.out.startsWith(u"WINDOW|"_s), qPrintable(started.out + started.err));
+        return;
+    }
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EPackedQuestError in module "_s),
+             qPrintable(started.out));
+    // The game is named, and the reason is that it could not read itself.
+    QVERIFY2(started.out.contains(QFileInfo(program).canonicalFilePath()
+                                  + u": cannot read the quest packed into this program: it was started through "_s),
+             qPrintable(started.out));
+    QVERIFY2(!started.out.contains(u"damaged"_s) && !started.out.contains(u"cut short"_s), qPrintable(started.out));
+}
+
+void TestPacking::outputThatIsTheQuestOrTheProgramIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("-o the quest itself") << u"quest.xml"_s << u"is the quest"_s;
+    QTest::addRow("-o a symbolic link to the quest") << u"link-to-quest"_s << u"is the quest"_s;
+    QTest::addRow("-o a hard link to the quest") << u"hard-link-to-quest"_s << u"is the quest"_s;
+    QTest::addRow("-o the quest by another path") << u"../same/quest.xml"_s << u"is the quest"_s;
+    QTest::addRow("-o the program itself") << u"program"_s << u"is the program"_s;
+    QTest::addRow("-o a symbolic link to the program") << u"link-to-program"_s << u"is the program"_s;
+}
+
+void TestPacking::outputThatIsTheQuestOrTheProgramIsRefused()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    const QDir folder(path(u"same"_s));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString quest = folder.filePath(u"quest.xml"_s);
+    const QString program = folder.filePath(u"program"_s);
+    const QByteArray questBytes = fileBytes(QFINDTESTDATA("data/first-game.xml"));
+    const QByteArray programBytes = fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY(putFile(quest, questBytes));
+    QVERIFY(putFile(program, programBytes));
+    QFile::remove(folder.filePath(u"link-to-quest"_s));
+    QFile::remove(folder.filePath(u"hard-link-to-quest"_s));
+    QFile::remove(folder.filePath(u"link-to-program"_s));
+    QVERIFY(QFile::link(u"quest.xml"_s, folder.filePath(u"link-to-quest"_s)));
+    QCOMPARE(::link(QFile::encodeName(quest).constData(),
+                    QFile::encodeName(folder.filePath(u"hard-link-to-quest"_s)).constData()), 0);
+    QVERIFY(QFile::link(u"program"_s, folder.filePath(u"link-to-program"_s)));
+
+    const TRun packed = pack(quest, folder.filePath(output), program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(reason) && packed.err.contains(u"the same file"_s), qPrintable(packed.err));
+    QCOMPARE(fileBytes(quest), questBytes);
+    QCOMPARE(fileBytes(program), programBytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(u".X"_s), QStringList());
+}
+
+void TestPacking::programThatIsNotARegularFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a FIFO without a writer") << u"fifo"_s << u"not a regular file"_s;
+    QTest::addRow("a device of endless zeros") << u"/dev/zero"_s << u"not a regular file"_s;
+    QTest::addRow("a folder") << u"folder"_s << u"Is a directory"_s;
+}
+
+void TestPacking::programThatIsNotARegularFileIsRefusedAtOnce()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, reason);
+    if (program == u"fifo"_s) {
+        program = path(u"program-fifo"_s);
+        QFile::remove(program);
+        QCOMPARE(::mkfifo(QFile::encodeName(program).constData(), 0600), 0);
+    } else if (program == u"folder"_s) {
+        program = path(u"program-folder"_s);
+        QVERIFY(QDir().mkpath(program));
+    }
+    const QString output = path(u"from-not-a-file"_s);
+    QProcess tool;
+    tool.start(QStringLiteral(OSRIC_QUEST_TOOL),
+               {u"pack"_s, QFINDTESTDATA("data/first-game.xml"), u"-o"_s, output, u"--program"_s, program});
+    const bool finished = tool.waitForFinished(20000);
+    if (!finished) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    QVERIFY2(finished, "pack waited for the program to be written");
+    QCOMPARE(tool.exitCode(), 1);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(err.contains(u"cannot read the program "_s + program + u": "_s + reason), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestPacking::interruptedPackLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGINT, as Ctrl+C sends") << SIGINT;
+    QTest::addRow("SIGTERM") << SIGTERM;
+    QTest::addRow("SIGHUP, as a closed terminal sends") << SIGHUP;
+}
+
+void TestPacking::interruptedPackLeavesNoTemporaryFile()
+{
+    QFETCH(int, signal);
+    const QDir folder(path(u"interrupted-%1"_s.arg(signal)));
+    QVERIFY(QDir().mkpath(folder.path()));
+    // A large quest keeps the temporary file there long enough to be seen.
+    const QString quest = path(u"large-quest.xml"_s);
+    if (!QFileInfo::exists(quest))
+        QVERIFY(putFile(quest, questOfSize(12 * 1024 * 1024)));
+    const QString output = folder.filePath(u"game"_s);
+    const QByteArray older = "an older game";
+    QVERIFY(putFile(output, older));
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
+        QProcess tool;
+        tool.start(QStringLiteral(OSRIC_QUEST_TOOL),
+                   {u"pack"_s, quest, u"-o"_s, output, u"--program"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
+        QVERIFY(tool.waitForStarted());
+        // The signal goes as soon as the temporary file is there.
+        while (tool.state() == QProcess::Running && !caught) {
+            if (!QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(u".game."_s).isEmpty()) {
+                ::kill(pid_t(tool.processId()), signal);
+                caught = true;
+            }
+        }
+        tool.waitForFinished(60000);
+        if (caught) {
+            // Killed by the signal, as the shell expects of an interrupted program.
+            QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+        }
+    }
+    if (!caught)
+        QSKIP("the temporary file was never seen: each pack was quicker than the test");
+    QCOMPARE(QDir(folder).entryList(QDir::Hidden | QDir::Files), QStringList{u"game"_s});
+    QCOMPARE(fileBytes(output), older);
+}
+
+void TestPacking::everyQuestThatChecksCleanPacks_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("fits");
+    QTest::addRow("a quest of 12,260,357 bytes") << qsizetype(12260357) << true;
+    QTest::addRow("a quest of exactly 16 MiB") << qsizetype(16 * 1024 * 1024) << true;
+    QTest::addRow("a quest of 16 MiB and 1 byte") << qsizetype(16 * 1024 * 1024 + 1) << false;
+}
+
+void TestPacking::everyQuestThatChecksCleanPacks()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, fits);
+    const QString quest = path(u"quest-of-%1.xml"_s.arg(size));
+    // Latin letters: the resource form of such a quest is a third larger than it.
+    QVERIFY(putFile(quest, questOfSize(size, true)));
+    QCOMPARE(QFileInfo(quest).size(), size);
+    const QString output = path(u"game-of-%1"_s.arg(size));
+
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, quest});
+    const TRun packed = pack(quest, output, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(checked.exitCode, fits ? 0 : 1);
+    QCOMPARE(packed.exitCode, fits ? 0 : 1);
+    QCOMPARE(QFileInfo::exists(output), fits);
+    if (!fits) {
+        // One bound, named after the quest, the same words from both commands.
+        const QString reason = quest + u" is larger than 16 MiB, too large for a quest"_s;
+        QVERIFY2(checked.err.contains(reason), qPrintable(checked.err));
+        QVERIFY2(packed.err.contains(reason), qPrintable(packed.err));
+        QVERIFY2(!packed.err.contains(QStringLiteral(OSRIC_STARTUP_PROBE)), qPrintable(packed.err));
+    }
+    QFile::remove(quest);
+    QFile::remove(output);
+}
+
+void TestPacking::namesAreOpenedAsGivenAndShownEscaped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+    // $1 the quest, $2 the probe, $3 the test's folder.
+    QTest::addRow("a program whose name is not UTF-8 is found")
+        << u"p=\"$3/prog$(printf '\\377')\"; cp \"$2\" \"$p\" && \"$0\" pack \"$1\" -o \"$3/from-ff\" "
+           "--program \"$p\"; s=$?; rm -f \"$p\"; exit $s"_s
+        << 0 << QString();
+    QTest::addRow("a missing program whose name is not UTF-8 is shown escaped")
+        << u"exec \"$0\" pack \"$1\" -o \"$3/from-missing\" --program \"$3/none$(printf '\\377')\""_s << 1
+        << u"cannot read the program '%1/none\\xFF': No such file or directory"_s;
+    QTest::addRow("an output with a line feed in its name is shown on one line")
+        << u"exec \"$0\" pack \"$1\" -o \"$3/no such\nfolder/game\" --program \"$2\""_s << 1
+        << u"cannot write '%1/no such\\nfolder/game': No such file or directory"_s;
+    QTest::addRow("a program with a line feed in its name is shown on one line")
+        << u"exec \"$0\" pack \"$1\" -o \"$3/from-lf\" --program \"$3/no\nprogram\""_s << 1
+        << u"cannot read the program '%1/no\\nprogram': No such file or directory"_s;
+}
+
+void TestPacking::namesAreOpenedAsGivenAndShownEscaped()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    const TRun packed = runShell(script, {QFINDTESTDATA("data/first-game.xml"), QStringLiteral(OSRIC_STARTUP_PROBE),
+                                          FDir.path()});
+    QCOMPARE(packed.exitCode, exitCode);
+    if (!shown.isEmpty()) {
+        QCOMPARE(packed.err.count(u'\n'), 1);
+        QVERIFY2(packed.err.contains(shown.arg(FDir.path())), qPrintable(packed.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPacking)

@@ -43,10 +43,10 @@ inline TQuestcRun runQuestcInProcess(const QStringList &arguments, const QString
     io.err = &err;
     io.locale = locale;
     io.now = [] { return kFixedMoment; };
-    io.readLine = [&run, &input]() -> std::optional<QString> {
+    io.readLine = [&run, &input]() -> TInputLine {
         if (run.linesRead >= input.size())
-            return std::nullopt;
-        return input.at(run.linesRead++);
+            return {};
+        return {TInputLine::Line, input.at(run.linesRead++), {}};
     };
     run.exitCode = runQuestc(arguments, io);
     return run;

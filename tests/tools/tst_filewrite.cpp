@@ -59,6 +59,8 @@ private slots:
     void deviceIsWrittenIntoNotReplaced();
     void fifoIsWrittenIntoNotReplaced();
     void folderIsRefused();
+    void longestNamesAreWritten_data();
+    void longestNamesAreWritten();
     void cleanupTestCase();
 
 private:
@@ -240,6 +242,37 @@ void TestFileWrite::folderIsRefused()
     QVERIFY(folder.isValid());
     QCOMPARE(writeFileReplacing(folder.path(), "bytes"), std::optional<QString>(u"Is a directory"_qs));
     QVERIFY(QFileInfo(folder.path()).isDir());
+}
+
+void TestFileWrite::longestNamesAreWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    // The temporary file's name adds a dot and ".XXXXXX" to the name.
+    for (const int length : {247, 248, 250, 255}) {
+        QTest::addRow("a new file of a %d-byte name", length) << QString(length, u'q') << false;
+        QTest::addRow("an existing file of a %d-byte name", length) << QString(length, u'q') << true;
+    }
+    // 127 Cyrillic letters of two bytes and one Latin letter: 255 bytes, so a
+    // cut of the temporary's name falls inside a letter unless it takes care.
+    QTest::addRow("a Russian name of 255 bytes") << (QString(127, u'ж') + u'a') << false;
+    QTest::addRow("a Russian name of 254 bytes") << QString(127, u'ж') << true;
+}
+
+void TestFileWrite::longestNamesAreWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(name);
+    if (exists)
+        QVERIFY(putFile(path, "old"));
+
+    const std::optional<QString> error = writeFileReplacing(path, "new bytes");
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(fileBytes(path), QByteArray("new bytes"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 void TestFileWrite::cleanupTestCase()

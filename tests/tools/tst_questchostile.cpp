@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifndef QUESTC_PROGRAM
@@ -40,6 +41,27 @@ TProcessRun runShell(const QString &script, const QStringList &arguments = {}, c
     return run;
 }
 
+// A sound quest of about `size` bytes of UTF-8: a long first message of
+// Cyrillic words in lines, then the closing entry.
+QByteArray questOfSize(qsizetype size)
+{
+    const QByteArray head = "<quests><quest><question>\n";
+    const QByteArray tail = "</question><answers><answer value=\"да\"/></answers></quest>"
+                            "<quest><question>Конец</question><answers><answer value=\"$ANY\"/></answers></quest>"
+                            "</quests>\n";
+    const QByteArray line = QByteArray("Осрик Вантле ведёт команду к старому скверу у фонтана\n");
+    QByteArray quest = head;
+    while (quest.size() + line.size() + tail.size() <= size)
+        quest += line;
+    return quest + tail;
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 // The program in hostile environments: streams that cannot be written,
@@ -58,7 +80,30 @@ private slots:
     void endlessInputIsRefusedAtOnce();
     void missingCodePageModuleIsAMessage();
     void nameThatIsNotUtf8IsOpenedAndShownEscaped();
+    void outputCutShortIsAnError_data();
+    void outputCutShortIsAnError();
+    void nonBlockingOutputGetsEveryByte_data();
+    void nonBlockingOutputGetsEveryByte();
+    void playStopsWhenItsReaderHasGone();
+    void playRefusesAnInputLineItCannotTake_data();
+    void playRefusesAnInputLineItCannotTake();
+
+private:
+    // A file of the test's folder holding a quest of about size bytes.
+    QString bigQuest(qsizetype size);
+    QTemporaryDir FFolder;
 };
+
+QString TestQuestcHostile::bigQuest(qsizetype size)
+{
+    const QString path = FFolder.filePath(u"quest-%1.xml"_qs.arg(size));
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(questOfSize(size)) < size / 2)
+            return QString();
+    }
+    return path;
+}
 
 void TestQuestcHostile::initTestCase()
 {
@@ -166,6 +211,161 @@ void TestQuestcHostile::nameThatIsNotUtf8IsOpenedAndShownEscaped()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out),
              u"'quest\\xFF.xml': read as UTF-8 XML\nchecked 1 file: 0 errors, 0 warnings, 0 notes\n"_qs);
+}
+
+void TestQuestcHostile::outputCutShortIsAnError_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    // A 16 KiB tmpfs takes the first bytes and then is full.
+    QTest::addRow("encode to a file on a small disk that fills up")
+        << u"encode"_qs << u"small disk"_qs << u"No space left on device"_qs;
+    QTest::addRow("play to a file on a small disk that fills up")
+        << u"play"_qs << u"small disk"_qs << u"No space left on device"_qs;
+    QTest::addRow("encode to a reader that leaves after 100000 bytes")
+        << u"encode"_qs << u"head -c 100000"_qs << u"Broken pipe"_qs;
+}
+
+void TestQuestcHostile::outputCutShortIsAnError()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    const QString quest = bigQuest(400000);
+    QVERIFY(!quest.isEmpty());
+    // play gets many wrong answers, so that its transcript outgrows the disk.
+    const QString answers = FFolder.filePath(u"answers"_qs);
+    {
+        QFile file(answers);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 5000; ++i)
+            file.write("нет\n");
+    }
+
+    TProcessRun run;
+    if (output == u"small disk") {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a small tmpfs in a mount namespace");
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        run = runShell(u"exec unshare -m sh -c 'mount -t tmpfs -o size=16k none \"$1\" && "
+                       "exec \"$0\" \"$2\" \"$3\" <\"$4\" >\"$1/out\"' \"$0\" \"$1\" \"$2\" \"$3\" \"$4\""_qs,
+                       {disk.path(), command, quest, answers});
+        if (run.err.startsWith("unshare:") || run.err.startsWith("mount:"))
+            QSKIP(run.err.constData());
+    } else {
+        // The shell gives the status of the pipe's last command; questc's goes through a file.
+        run = runShell(u"{ \"$0\" \"$1\" \"$2\" <\"$3\"; echo $? >\"$4\"; } | "_qs + output
+                           + u" >/dev/null; exit $(cat \"$4\")"_qs,
+                       {command, quest, answers, FFolder.filePath(u"status"_qs)});
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).endsWith(u"questc: cannot write to standard output: "_qs + reason + u'\n'),
+             run.err.constData());
+}
+
+void TestQuestcHostile::nonBlockingOutputGetsEveryByte_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addRow("encode of a 12 MB quest") << u"encode"_qs;
+    QTest::addRow("play of a 12 MB message") << u"play"_qs;
+}
+
+void TestQuestcHostile::nonBlockingOutputGetsEveryByte()
+{
+    QFETCH(QString, command);
+    const QString quest = bigQuest(12 * 1000 * 1000);
+    QVERIFY(!quest.isEmpty());
+
+    // Whoever started the tool may have left its output non-blocking; the
+    // test's own reader then lags behind, and writes meet EAGAIN.
+    const auto run = [&](bool nonBlocking) {
+        QProcess tool;
+        if (nonBlocking) {
+            tool.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); });
+        }
+        tool.setStandardInputFile(QProcess::nullDevice());
+        tool.start(QStringLiteral(QUESTC_PROGRAM), {command, quest});
+        TProcessRun result;
+        result.finished = tool.waitForFinished(120000);
+        result.exitCode = tool.exitCode();
+        result.status = tool.exitStatus();
+        result.out = tool.readAllStandardOutput();
+        result.err = tool.readAllStandardError();
+        return result;
+    };
+    const TProcessRun blocking = run(false);
+    const TProcessRun nonBlocking = run(true);
+    QVERIFY(blocking.finished && nonBlocking.finished);
+    QCOMPARE(blocking.exitCode, 0);
+    QVERIFY(blocking.out.size() > 8 * 1024 * 1024);
+    QCOMPARE(nonBlocking.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(nonBlocking.err), QString());
+    QCOMPARE(nonBlocking.out.size(), blocking.out.size());
+    // The transcript's stamps may differ by the second they were taken.
+    const auto unstamped = [](const QByteArray &out) {
+        QByteArrayList lines = out.split('\n');
+        for (QByteArray &line : lines)
+            line = line.mid(line.indexOf(": "));
+        return lines;
+    };
+    QVERIFY(unstamped(nonBlocking.out) == unstamped(blocking.out));
+}
+
+void TestQuestcHostile::playStopsWhenItsReaderHasGone()
+{
+    // yes never ends; once head has its line, every write of play fails.
+    const QString status = FFolder.filePath(u"play-status"_qs);
+    QFile::remove(status);
+    QProcess shell;
+    shell.start(u"/bin/sh"_qs, {u"-c"_qs,
+                                u"{ yes nope | \"$0\" play sound.xml; echo $? >\"$1\"; } | head -n 1"_qs,
+                                QStringLiteral(QUESTC_PROGRAM), status});
+    const bool finished = shell.waitForFinished(20000);
+    if (!finished) {
+        shell.kill();
+        shell.waitForFinished();
+    }
+    QVERIFY2(finished, "play went on reading after its reader had gone");
+    QVERIFY(shell.readAllStandardOutput().endsWith("Osric Vantle - Что дует?\n"));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardError()),
+             u"questc: cannot write to standard output: Broken pipe\n"_qs);
+    QCOMPARE(fileText(status), u"1\n"_qs);
+}
+
+void TestQuestcHostile::playRefusesAnInputLineItCannotTake_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString tooLong = u"questc: play: line 1 of standard input is longer than 1048576 characters, the longest "
+                            "answer the game takes; play stops there\n"_qs;
+    QTest::addRow("endless zeros in little memory")
+        << u"ulimit -v 3000000; exec \"$0\" play sound.xml </dev/zero"_qs << 1 << tooLong;
+    QTest::addRow("a line of 1048577 letters")
+        << u"head -c 1048577 /dev/zero | tr '\\0' 'a' | exec \"$0\" play sound.xml"_qs << 1 << tooLong;
+    QTest::addRow("a line of 1048576 letters is an answer")
+        << u"head -c 1048576 /dev/zero | tr '\\0' 'a' | exec \"$0\" play sound.xml >/dev/null"_qs << 0 << QString();
+    QTest::addRow("a line of 1048576 Cyrillic letters is an answer")
+        << u"head -c 1048576 /dev/zero | tr '\\0' 'a' | sed 's/a/ж/g' | exec \"$0\" play sound.xml >/dev/null"_qs << 0
+        << QString();
+    QTest::addRow("a folder for input cannot be read")
+        << u"exec \"$0\" play sound.xml </"_qs << 1 << u"questc: play: cannot read standard input: Is a directory\n"_qs;
+}
+
+void TestQuestcHostile::playRefusesAnInputLineItCannotTake()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const TProcessRun run = runShell(script);
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestQuestcHostile)

@@ -5,6 +5,18 @@
 
 #include <optional>
 
+// Which file a name leads to (links followed): two names of one file have
+// equal identities.
+struct TFileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const TFileIdentity &, const TFileIdentity &) = default;
+};
+
+// The identity of the file a name leads to, or nothing when there is none.
+std::optional<TFileIdentity> fileIdentity(const QString &name);
+
 // Reads a whole file, but never more than limit bytes: /dev/zero or a pipe
 // that never ends stops at once. The name is a file name as FileName.h
 // keeps it. error is empty on success; tooLarge is set when the file holds
@@ -14,6 +26,13 @@ struct TFileRead
     QByteArray bytes;
     QString error;
     bool tooLarge = false;
+    std::optional<TFileIdentity> identity;
+    unsigned mode = 0;  // the file's mode bits, where the system has them
 };
 
-TFileRead readFileBounded(const QString &name, qsizetype limit);
+enum class TFileKind {
+    Any,         // a quest may come from a pipe, a FIFO or a terminal
+    RegularOnly  // anything else is refused before a byte is read, and opening never waits
+};
+
+TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind = TFileKind::Any);

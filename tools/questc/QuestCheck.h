@@ -81,5 +81,8 @@ private:
 TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &reported = QBitArray(),
                                qsizetype limit = kDiagnosticLimit);
 
+// The number of entries of a document that loads, else 0.
+qsizetype questEntryCount(const QString &documentText);
+
 // FILE:LINE:COLUMN: error|warning|note: text
 QString formatDiagnostic(const QString &fileName, const TDiagnostic &diagnostic);

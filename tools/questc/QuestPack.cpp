@@ -1,13 +1,11 @@
 #include "QuestPack.h"
 
+#include "FileName.h"
 #include "FileWrite.h"
 #include "PackedQuest.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,7 +17,7 @@ constexpr qint64 kMaxProgram = 512 * 1024 * 1024;
 
 QString packHelp(const QString &tool)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("questc", 
         "Usage: %1 pack QUEST -o PROGRAM [--program PATH]\n"
         "\n"
         "Makes a copy of the game that carries QUEST in place of its own quest:\n"
@@ -28,12 +26,19 @@ QString packHelp(const QString &tool)
         "existing PROGRAM is left as it was. Packing an already packed program\n"
         "replaces its quest. The copy keeps the file mode of the program it is\n"
         "made from. A packed program whose quest is later cut short or altered\n"
-        "refuses to start.\n"
+        "refuses to start. On success it prints what 'check' finds (warnings and\n"
+        "notes) and one line naming the program written, the number of entries\n"
+        "and the quest's size.\n"
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
-        "  --program PATH        the game to copy (default: the game installed\n"
-        "                        beside this tool, %2 from its folder)\n").arg(tool, QStringLiteral(OSRIC_PROGRAM_FROM_TOOL));
+        "  --program PATH        the game to copy (default: for a PROGRAM whose\n"
+        "                        name ends in .exe, the Windows game installed\n"
+        "                        beside this tool, %4 from its folder; else\n"
+        "                        the portable game, %2, which runs without Qt\n"
+        "                        installed; without it the game %3)\n")
+        .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL),
+             QStringLiteral(OSRIC_WINDOWS_FROM_TOOL));
 }
 
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments)
@@ -58,65 +63,77 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
         } else if (!optionsEnded && (argument == u"-o" || argument == u"--output" || argument == u"--program")) {
             std::optional<QString> &target = argument == u"--program" ? program : output;
             if (target)
-                return QStringLiteral("pack: %1 given twice").arg(argument);
+                return QCoreApplication::translate("questc", "pack: %1 given twice").arg(argument);
             target = value(i);
             if (!target)
-                return QStringLiteral("pack: %1 needs a file name").arg(argument);
+                return QCoreApplication::translate("questc", "pack: %1 needs a file name").arg(argument);
         } else if (!optionsEnded && (argument.startsWith(u"--output=") || argument.startsWith(u"--program="))) {
             const bool isProgram = argument.startsWith(u"--program=");
             std::optional<QString> &target = isProgram ? program : output;
             if (target)
-                return QStringLiteral("pack: %1 given twice").arg(argument.section(u'=', 0, 0));
+                return QCoreApplication::translate("questc", "pack: %1 given twice").arg(argument.section(u'=', 0, 0));
             target = argument.section(u'=', 1);
         } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
-            return QStringLiteral("pack: unknown option '%1'").arg(argument);
+            return QCoreApplication::translate("questc", "pack: unknown option '%1'").arg(argument);
         } else if (!options.quest.isEmpty()) {
-            return QStringLiteral("pack: one quest file at a time");
+            return QCoreApplication::translate("questc", "pack: one quest file at a time");
         } else {
             options.quest = argument;
         }
     }
     if (options.quest.isEmpty())
-        return QStringLiteral("pack: no quest file given");
+        return QCoreApplication::translate("questc", "pack: no quest file given");
     if (!output)
-        return QStringLiteral("pack: no output program given (-o PROGRAM)");
+        return QCoreApplication::translate("questc", "pack: no output program given (-o PROGRAM)");
     if (output->isEmpty() || (program && program->isEmpty()))
-        return QStringLiteral("pack: empty file name");
+        return QCoreApplication::translate("questc", "pack: empty file name");
     options.output = *output;
     options.program = program.value_or(QString());
     return options;
 }
 
-QString defaultPackedProgram(const QString &toolFolder)
+QString defaultPackedProgram(const QString &toolFolder, const QString &output)
 {
-    return QDir::cleanPath(QDir(toolFolder).filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
+    const QDir folder(toolFolder);
+    // The name says which system the game is for: players on Windows start
+    // a program by its .exe name.
+    if (output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_WINDOWS_FROM_TOOL)));
+    const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
+    if (QFileInfo::exists(portable))
+        return portable;
+    return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
 }
 
-std::optional<QString> writePackedProgram(const QByteArray &questResource, const QString &programPath,
+std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
+                                          const QString &questPath, const QString &programPath,
                                           const QString &outputPath)
 {
-    QFile program(programPath);
-    if (!program.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
-    struct stat status{};
-    if (fstat(program.handle(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QStringLiteral("the program %1 is not a regular file").arg(programPath);
-    if (status.st_size > kMaxProgram)
-        return QStringLiteral("the program %1 is larger than 512 MiB").arg(programPath);
-    const QByteArray bytes = program.read(kMaxProgram);
-    if (bytes.size() != status.st_size)
-        return QStringLiteral("cannot read the program %1: %2").arg(programPath, program.errorString());
-    program.close();
+    const QString program = shownFileName(programPath);
+    const QString output = shownFileName(outputPath);
+    const TFileRead read = readFileBounded(programPath, kMaxProgram, TFileKind::RegularOnly);
+    if (read.tooLarge)
+        return QCoreApplication::translate("questc", "the program %1 is larger than 512 MiB").arg(program);
+    if (!read.error.isEmpty())
+        return QCoreApplication::translate("questc", "cannot read the program %1: %2").arg(program, read.error);
+
+    const std::optional<TFileIdentity> existing = fileIdentity(outputPath);
+    if (existing && existing == questFile.identity)
+        return QCoreApplication::translate("questc", "%1 is the quest %2 itself (the same file); the game would take its place and "
+                              "the quest would be lost: name another output").arg(output, shownFileName(questPath));
+    if (existing && existing == read.identity)
+        return QCoreApplication::translate("questc", "%1 is the program %2 itself (the same file); name another output")
+            .arg(output, program);
 
     QByteArray packed;
     try {
-        packed = programWithQuest(bytes, questResource, programPath);
+        packed = programWithQuest(read.bytes, questResource, program);
     } catch (const EQuestError &error) {
         return error.message();
     }
     // The copy runs as the program did: same permission bits, set-id bits dropped.
-    const mode_t mode = status.st_mode & 0777;
+    const mode_t mode = read.mode & 0777;
     if (const std::optional<QString> failure = writeFileReplacing(outputPath, packed, mode))
-        return QStringLiteral("cannot write %1: %2").arg(outputPath, *failure);
+        return QCoreApplication::translate("questc", "cannot write %1: %2").arg(output, *failure);
     return std::nullopt;
 }

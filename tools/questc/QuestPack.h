@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileRead.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,13 +26,16 @@ struct TPackOptions
 // The options, or what is wrong with them.
 std::variant<TPackOptions, QString> parsePackArguments(const QStringList &arguments);
 
-// The game that `pack` copies by default: where the install puts it,
-// relative to the folder that holds the tool.
-QString defaultPackedProgram(const QString &toolFolder);
+// The game that `pack` copies by default: the portable game where the
+// install put one, else the game, relative to the folder that holds the tool.
+// For an output named *.exe, the Windows game.
+QString defaultPackedProgram(const QString &toolFolder, const QString &output);
 
 // Writes OUTPUT: the program at programPath carrying questResource (the form
 // `encode` writes) in place of its own quest, with the program's file mode.
-// An existing OUTPUT is replaced only by a complete result. Returns what
-// failed, or nothing.
-std::optional<QString> writePackedProgram(const QByteArray &questResource, const QString &programPath,
+// An existing OUTPUT is replaced only by a complete result, and never when
+// it is the quest file or the program itself (by identity, through links).
+// Returns what failed, or nothing.
+std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
+                                          const QString &questPath, const QString &programPath,
                                           const QString &outputPath);

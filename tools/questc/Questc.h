@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StandardStreams.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
@@ -12,8 +14,9 @@
 // What a run of questc talks to. main() wires the terminal; tests wire buffers.
 struct TQuestcIo
 {
-    // One line of standard input without its line end, or nothing at its end.
-    std::function<std::optional<QString>()> readLine;
+    // The next line of standard input without its line end, its end, or why
+    // there is no line.
+    std::function<TInputLine()> readLine;
     QIODevice *out = nullptr;
     QIODevice *err = nullptr;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Windows game's benchmarks (scripts/bench.sh runs this last; needs the
+# cross build of scripts/build-windows.sh):
+#   - its size, stripped, against a static Qt Widgets program with one QLabel
+#     built by the same script (target: at most 1.3 times);
+#   - start-up to the first frame under Wine, on a virtual display of its own,
+#     against that one-label program: ROUNDS alternating rounds (default 21,
+#     after one warm-up each), whole runs of programs that end at their first
+#     frame, the median of the per-round ratios (target: at most 1.3).
+# Prints "windows.<name> <value>" lines, as bench.sh does for the others.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-21}
+build=build-windows
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "bench-windows: no cross build in $build/ (bash scripts/build-windows.sh), so no Windows rows"
+    exit 0
+fi
+out=build-bench/results
+mkdir -p "$out"
+cmake -S . -B "$build" -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target osricvantle bench_onelabel bench_firstframe_program \
+    bench_firstframe_onelabel >/dev/null
+
+echo "== the Windows game's size, stripped, against the one-QLabel program"
+for name in osricvantle:$build/src/app/osricvantle.exe onelabel:$build/bench/bench_onelabel.exe; do
+    x86_64-w64-mingw32-strip -o "$out/windows-${name%%:*}.exe" "${name#*:}"
+    echo "windows.size.${name%%:*} $(stat -c %s "$out/windows-${name%%:*}.exe")"
+done
+
+echo "== start-up to the first frame under Wine, against the one-QLabel program ($rounds rounds)"
+prefix="$PWD/$build/wine-prefix"
+run() {
+    # Nanoseconds of one whole run.
+    local start end
+    start=$(date +%s%N)
+    cmake/wine-run.sh "$prefix" "$1" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    echo $((end - start))
+}
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$displayfile")"
+unset QT_QPA_PLATFORM
+game=$build/bench/bench_firstframe_program.exe
+label=$build/bench/bench_firstframe_onelabel.exe
+run "$game" >/dev/null
+run "$label" >/dev/null
+ratios=()
+for _ in $(seq "$rounds"); do
+    a=$(run "$game")
+    b=$(run "$label")
+    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
+    echo "windows.startup.round $((a / 1000000)) ms / $((b / 1000000)) ms"
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+echo "windows.startup.ratio.median $median"

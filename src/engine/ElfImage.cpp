@@ -1,0 +1,156 @@
+// A Linux program (ELF, 64-bit, little-endian): where its image ends and
+// where its pack mark is. The structures are this file's own, so that the
+// tool reads a Linux game on any system.
+#include "ProgramImage.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace ProgramImage {
+
+namespace {
+
+constexpr const char *kFormat = "ELF";
+constexpr unsigned char kClass64 = 2;
+constexpr unsigned char kLittleEndian = 1;
+constexpr std::uint32_t kLoadSegment = 1;
+constexpr std::uint32_t kNoBitsSection = 8;
+constexpr std::uint32_t kExtendedIndex = 0xffff;
+
+struct TElfHeader
+{
+    unsigned char ident[16];
+    std::uint16_t type;
+    std::uint16_t machine;
+    std::uint32_t version;
+    std::uint64_t entry;
+    std::uint64_t segmentsAt;
+    std::uint64_t sectionsAt;
+    std::uint32_t flags;
+    std::uint16_t headerSize;
+    std::uint16_t segmentSize;
+    std::uint16_t segmentCount;
+    std::uint16_t sectionSize;
+    std::uint16_t sectionCount;
+    std::uint16_t namesIndex;
+};
+static_assert(sizeof(TElfHeader) == 64);
+
+struct TSegment
+{
+    std::uint32_t type;
+    std::uint32_t flags;
+    std::uint64_t offset;
+    std::uint64_t address;
+    std::uint64_t physicalAddress;
+    std::uint64_t fileSize;
+    std::uint64_t memorySize;
+    std::uint64_t alignment;
+};
+static_assert(sizeof(TSegment) == 56);
+
+struct TSection
+{
+    std::uint32_t name;
+    std::uint32_t type;
+    std::uint64_t flags;
+    std::uint64_t address;
+    std::uint64_t offset;
+    std::uint64_t size;
+    std::uint32_t link;
+    std::uint32_t info;
+    std::uint64_t alignment;
+    std::uint64_t entrySize;
+};
+static_assert(sizeof(TSection) == 64);
+
+// The file offset at which a loaded segment holds a whole mark at address,
+// or 0 when none does.
+std::uint64_t loadedOffset(const std::vector<TSegment> &loaded, std::uint64_t address)
+{
+    for (const TSegment &segment : loaded) {
+        if (address >= segment.address && segment.fileSize >= sizeof(TPackMark)
+            && address - segment.address <= segment.fileSize - sizeof(TPackMark))
+            return segment.offset + (address - segment.address);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isElf(const QByteArray &program)
+{
+    return program.startsWith("\x7f" "ELF");
+}
+
+TProgramLayout elfLayout(const QByteArray &program, const QString &name)
+{
+    if (program.size() < qsizetype(sizeof(TElfHeader)))
+        refuse(name, QStringLiteral("not a program (no ELF header)"));
+    const auto header = structAt<TElfHeader>(program, 0, name, kFormat);
+    if (header.ident[4] != kClass64 || header.ident[5] != kLittleEndian)
+        refuse(name, QStringLiteral("an ELF file for another kind of machine"));
+    if (header.sectionsAt == 0 || header.sectionSize != sizeof(TSection) || header.segmentSize != sizeof(TSegment))
+        refuse(name, QStringLiteral("an ELF file without the section headers of a program"));
+
+    std::uint64_t end = sizeof(TElfHeader);
+    const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
+
+    std::vector<TSegment> loaded;
+    for (std::uint64_t i = 0; i < header.segmentCount; ++i) {
+        const auto segment = structAt<TSegment>(program, header.segmentsAt + i * sizeof(TSegment), name, kFormat);
+        extend(header.segmentsAt + (i + 1) * sizeof(TSegment), 0);
+        extend(segment.offset, segment.fileSize);
+        if (segment.type == kLoadSegment)
+            loaded.push_back(segment);
+    }
+
+    // With 0xff00 or more sections, the count is in the first section header.
+    std::uint64_t sectionCount = header.sectionCount;
+    if (sectionCount == 0)
+        sectionCount = structAt<TSection>(program, header.sectionsAt, name, kFormat).size;
+    if (sectionCount > std::uint64_t(program.size()) / sizeof(TSection))
+        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
+    std::uint32_t namesIndex = header.namesIndex;
+    if (namesIndex == kExtendedIndex)
+        namesIndex = structAt<TSection>(program, header.sectionsAt, name, kFormat).link;
+    if (namesIndex >= sectionCount)
+        refuse(name, QStringLiteral("an ELF file without section names"));
+    const auto names = structAt<TSection>(program, header.sectionsAt + namesIndex * sizeof(TSection), name, kFormat);
+
+    TProgramLayout layout;
+    std::optional<TSection> markSection;
+    const QByteArray wanted = QByteArray(kPackMarkSection) + '\0';
+    for (std::uint64_t i = 0; i < sectionCount; ++i) {
+        const auto section = structAt<TSection>(program, header.sectionsAt + i * sizeof(TSection), name, kFormat);
+        extend(header.sectionsAt + (i + 1) * sizeof(TSection), 0);
+        if (section.type != kNoBitsSection)
+            extend(section.offset, section.size);
+        const std::uint64_t at = names.offset + section.name;
+        if (section.name < names.size && at < std::uint64_t(program.size())
+            && program.mid(qsizetype(at), wanted.size()) == wanted) {
+            if (section.type == kNoBitsSection || section.size < sizeof(TPackMark))
+                refuse(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
+            markSection = section;
+        }
+    }
+    if (!markSection)
+        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
+                         .arg(QLatin1StringView(kPackMarkSection)));
+    // The program reads its mark from memory, so the mark is where the
+    // loaded segment puts the section's address; section headers are not
+    // used at run time and may be wrong without the program noticing.
+    layout.markOffset = loadedOffset(loaded, markSection->address);
+    if (layout.markOffset == 0 || layout.markOffset != markSection->offset)
+        refuse(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
+                                    "mark is; the program file is damaged")
+                         .arg(QLatin1StringView(kPackMarkSection)));
+    checkMarkAt(program, layout.markOffset, kPackMarkSection, name);
+    if (end > std::uint64_t(program.size()))
+        refuse(name, QStringLiteral("the ELF image is cut short"));
+    layout.imageEnd = end;
+    return layout;
+}
+
+} // namespace ProgramImage

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The portable game, packed with a quest, on a machine we did not build on: a
+# minimal Debian root of SUITE holding only the X client libraries and fonts
+# a desktop has (no Qt: `dpkg -l | grep -c qt6` is 0 there). X runs outside:
+# Xvfb and openbox of this machine, the socket bound into the root; the game
+# runs inside it under chroot. The test reads the caption, the first message
+# from the transcript (copied to the clipboard), answers wrongly and rightly
+# with typed Latin text, and plays to the address. A screenshot is left in
+# OUT-DIR. The prepared root is kept as a tarball beside the minimal one, so
+# later runs unpack it in seconds.
+#   portable-root.sh SUITE GAME TOOL QUEST OUT-DIR
+# Exit 77 (skipped) with the reason when the root cannot be made: not root,
+# no debootstrap, or a suite the mirror does not serve.
+set -euo pipefail
+suite=$1 game=$2 tool=$3 quest=$4 out=$5
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+cache="${HOME:-/root}/.cache/osricvantle-fresh-check"
+caption="VemoChat: Osric Vantle"
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$(id -u)" -eq 0 ] || skip "needs root to make and enter a Debian root (debootstrap, chroot, mounts)"
+command -v debootstrap >/dev/null 2>&1 || skip "debootstrap is not installed"
+for tool_name in Xvfb openbox xdotool xprop xclip import; do
+    command -v "$tool_name" >/dev/null 2>&1 || fail "$tool_name is missing: scripts/install-deps.sh installs it"
+done
+
+# What a desktop has of libraries and fonts, and nothing of Qt.
+# Of xcb, the protocol libraries of libxcb's own source; the xcb-util
+# helpers, which not every desktop has, are in the game.
+desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 libxcb-render0 libxcb-shape0 libxcb-shm0
+         libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1
+         libfreetype6 zlib1g fonts-dejavu-core)
+prepared="$cache/$suite-desktop-libraries.tar"
+key=$(printf '%s\n' "${desktop[@]}" | sha256sum | cut -c1-12)
+
+root=$(mktemp -d /var/tmp/portable-root.XXXXXX)
+mounted=() pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+mount_in() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root$2"); }
+
+if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; then
+    set +e
+    minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" | tail -n1)
+    code=$?
+    set -e
+    case "$code" in
+        0) ;;
+        2|3) skip "no minimal $suite root: $(tail -n1 "$cache/debootstrap-$suite.log" 2>/dev/null || echo "see scripts/minimal-root.sh")" ;;
+        *) fail "scripts/minimal-root.sh $suite failed" ;;
+    esac
+    echo "preparing the $suite root with the desktop's libraries (once; cached in $prepared)"
+    tar -C "$root" -xf "$minimal"
+    cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+    mount_in proc /proc -t proc
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+        sh -c 'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' \
+        install "${desktop[@]}" > "$cache/$suite-desktop-libraries.log" 2>&1 \
+        || fail "apt-get in the $suite root failed; see $cache/$suite-desktop-libraries.log"
+    umount -l "$root/proc"; mounted=()
+    tar -C "$root" -cf "$prepared.part" . && mv "$prepared.part" "$prepared"
+    echo "$key" > "$prepared.key"
+    rm -rf "$root" && mkdir -p "$root"
+fi
+tar -C "$root" -xf "$prepared"
+
+qt=$(chroot "$root" sh -c 'dpkg -l | grep -c qt6' || true)
+[ "$qt" = 0 ] || fail "the root holds $qt packages of Qt 6"
+echo "the $suite root holds $(chroot "$root" sh -c 'dpkg -l | grep -c ^ii') packages, none of Qt"
+
+# The organiser's game: packed with the quest, under Russian names.
+player="/home/игрок"
+packed="$player/Игра на Пасху"
+mkdir -p "$root$player"
+"$tool" pack "$quest" -o "$root$packed" --program "$game" || fail "pack failed"
+
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3> "$displayfile" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+[ -s "$displayfile" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$displayfile")" LC_ALL=C.UTF-8
+rm -f "$displayfile"
+openbox --sm-disable > /dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+mount_in proc /proc -t proc
+mount_in /dev /dev --bind
+mount_in /tmp/.X11-unix /tmp/.X11-unix --bind
+chroot "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/root LANG=C.UTF-8 \
+    PATH=/usr/local/bin:/usr/bin:/bin "$packed" > "$out/portable-$suite.log" 2>&1 &
+game_pid=$!
+pids+=("$game_pid")
+
+window=
+for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
+        name=$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+        [ "$name" = "$caption" ] && window=$id
+    done
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window came: $(cat "$out/portable-$suite.log")"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window captioned \"$caption\" after 30 s"
+echo "window \"$caption\" is up"
+
+keys() { xdotool windowactivate --sync "$window" key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
+# The transcript: the one control whose text holds the first message; Tab
+# reaches it from wherever the focus is (input box, tab strip).
+first=$(sed -n '/<question>/,/<\/question>/{/question>/d;p}' "$quest" | sed '/^[[:space:]]*$/d' | head -n1 | sed 's/^[[:space:]]*//')
+transcript() {
+    local text
+    for _ in 1 2 3 4; do
+        # A copy from a control without text must not read the last one again.
+        printf 'nothing copied' | xclip -selection clipboard 2>/dev/null
+        keys Tab ctrl+a ctrl+c
+        text=$(xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null || true)
+        if grep -qF -- "$first" <<< "$text"; then printf '%s\n' "$text"; return; fi
+    done
+    echo "(the transcript could not be copied)"
+}
+answer() {
+    xdotool windowactivate --sync "$window" type --delay 40 "$1"
+    keys Return
+}
+
+text=$(transcript)
+grep -qF -- ": $first" <<< "$text" || fail "the first message is not in the transcript: $text"
+echo "the first message is there"
+keys shift+Tab
+answer "nepravilno"
+text=$(transcript)
+grep -qF ": > Неверный ответ!!!" <<< "$text" || fail "no wrong-answer line: $text"
+keys shift+Tab
+answer "mukha"
+answer "Yolka"
+text=$(transcript)
+grep -qF ": Лодочная станция у старого моста, квадрат В4" <<< "$text" || fail "the address did not come: $text"
+import -window root "$out/portable-$suite.png" 2>/dev/null || true
+echo "played to the address; screenshot in $out/portable-$suite.png"
+printf '%s\n' "$text" | sed 's/^/  | /'

@@ -1,0 +1,98 @@
+#include "FileRead.h"
+
+#include "WindowsIo_win.h"
+
+#include <algorithm>
+
+namespace {
+
+// Closes the handle however the read ends.
+class THandle
+{
+public:
+    explicit THandle(HANDLE handle) : FHandle(handle) {}
+    ~THandle()
+    {
+        if (isValid())
+            CloseHandle(FHandle);
+    }
+    THandle(const THandle &) = delete;
+    THandle &operator=(const THandle &) = delete;
+    bool isValid() const { return FHandle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return FHandle; }
+
+private:
+    HANDLE FHandle;
+};
+
+HANDLE openShared(const QString &name, DWORD access)
+{
+    // Others may go on reading, writing or renaming it meanwhile, as on Linux.
+    return CreateFileW(wideName(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::optional<TFileIdentity> identityOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        return std::nullopt;
+    return TFileIdentity{information.dwVolumeSerialNumber,
+                         (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+} // namespace
+
+std::optional<TFileIdentity> fileIdentity(const QString &name)
+{
+    const THandle file(openShared(name, 0));
+    if (!file.isValid())
+        return std::nullopt;
+    return identityOf(file.get());
+}
+
+TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
+{
+    TFileRead result;
+    const THandle file(openShared(name, GENERIC_READ));
+    if (!file.isValid()) {
+        result.error = windowsError(GetLastError());
+        return result;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool onDisk = GetFileType(file.get()) == FILE_TYPE_DISK;
+    if (onDisk && GetFileInformationByHandle(file.get(), &information)
+        && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        result.error = QStringLiteral("Is a directory");
+        return result;
+    }
+    if (kind == TFileKind::RegularOnly && !onDisk) {
+        result.error = QStringLiteral("not a regular file");
+        return result;
+    }
+    result.identity = identityOf(file.get());
+
+    // One byte past the limit tells a file of exactly limit bytes from a larger one.
+    QByteArray bytes;
+    char chunk[65536];
+    while (bytes.size() <= limit) {
+        const DWORD want = DWORD(std::min<qsizetype>(sizeof chunk, limit + 1 - bytes.size()));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), chunk, want, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
+                break;
+            result.error = windowsError(error);
+            return result;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    if (bytes.size() > limit) {
+        result.tooLarge = true;
+        return result;
+    }
+    result.bytes = bytes;
+    return result;
+}

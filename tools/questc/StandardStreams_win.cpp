@@ -1,0 +1,135 @@
+#include "StandardStreams.h"
+
+#include "WindowsIo_win.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool isConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// A console shows UTF-16 whatever its code page; the bytes the tool writes
+// are UTF-8, and a character may be cut between two writes.
+QString writeToConsole(HANDLE handle, QStringDecoder &decoder, QByteArrayView bytes)
+{
+    const QString text = decoder.decode(bytes);
+    const wchar_t *at = reinterpret_cast<const wchar_t *>(text.utf16());
+    qsizetype left = text.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 16384));
+        if (!WriteConsoleW(handle, at, chunk, &written, nullptr))
+            return windowsError(GetLastError());
+        at += written;
+        left -= written;
+    }
+    return {};
+}
+
+QString writeToFile(HANDLE handle, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
+        if (!WriteFile(handle, at, chunk, &written, nullptr)) {
+            const DWORD error = GetLastError();
+            // A pipe whose reader went away.
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+                return QStringLiteral("Broken pipe");
+            return windowsError(error);
+        }
+        if (written == 0)
+            return windowsError(ERROR_WRITE_FAULT);
+        at += written;
+        left -= written;
+    }
+    return {};
+}
+
+} // namespace
+
+QString StandardStreamsSystem::writeAll(TStandardStream::TWhich which, QByteArrayView bytes)
+{
+    static QStringDecoder outText(QStringDecoder::Utf8);
+    static QStringDecoder errorText(QStringDecoder::Utf8);
+    const bool output = which == TStandardStream::TWhich::Output;
+    const HANDLE handle = GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return QStringLiteral("it is closed");
+    if (isConsole(handle))
+        return writeToConsole(handle, output ? outText : errorText, bytes);
+    return writeToFile(handle, bytes);
+}
+
+qint64 StandardStreamsSystem::readSome(char *into, qint64 size, QString &failure)
+{
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return 0;
+    if (isConsole(handle)) {
+        // Typed text arrives as UTF-16; the line reader takes UTF-8. A UTF-8
+        // character is at most 3 bytes for each UTF-16 unit.
+        std::vector<wchar_t> typed(std::size_t(std::max<qint64>(size / 3, 1)));
+        DWORD got = 0;
+        if (!ReadConsoleW(handle, typed.data(), DWORD(typed.size()), &got, nullptr)) {
+            failure = windowsError(GetLastError());
+            return -1;
+        }
+        const QByteArray utf8 = QString::fromWCharArray(typed.data(), qsizetype(got)).toUtf8();
+        // Ctrl+Z at the start of a line ends console input.
+        if (utf8.startsWith('\x1a'))
+            return 0;
+        std::memcpy(into, utf8.constData(), std::size_t(utf8.size()));
+        return utf8.size();
+    }
+    DWORD got = 0;
+    if (!ReadFile(handle, into, DWORD(std::min<qint64>(size, 1 << 20)), &got, nullptr)) {
+        const DWORD error = GetLastError();
+        // The writer of a pipe has finished.
+        if (error == ERROR_BROKEN_PIPE)
+            return 0;
+        failure = windowsError(error);
+        return -1;
+    }
+    return qint64(got);
+}
+
+// Windows hands a program its command line as UTF-16: Qt reads that, so
+// Russian names arrive whole whatever the system's code page.
+QStringList commandLineArguments(int, char *[])
+{
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    return arguments;
+}
+
+void prepareStandardStreams()
+{
+}
+
+const char *calledName()
+{
+    static const QByteArray name = [] {
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        QString file = QString::fromWCharArray(path, qsizetype(length)).section(u'\\', -1);
+        if (file.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+            file.chop(4);
+        return file.isEmpty() ? QByteArray("osricvantle-quest") : file.toLocal8Bit();
+    }();
+    return name.constData();
+}
