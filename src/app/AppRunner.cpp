@@ -3,7 +3,10 @@
 #include "Application.h"
 #include "ErrorBox.h"
 #include "MainForm.h"
+#include "ProgramFile.h"
 #include "QuestError.h"
+#include "RegionalSettings.h"
+#include "StartReport.h"
 #include "WindowLook.h"
 
 #include <QLocale>
@@ -11,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <dlfcn.h>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -29,6 +31,7 @@ void PrepareApplication(TApplication &application)
     QGuiApplication::setDesktopFileName(u"org.osricvantle.OsricVantle"_s); // the desktop entry in packaging/
     application.LoadQtTranslations(QLocale::system());
     applyWindowLook();
+    watchRegionalSettings(application);
     QApplication::setWindowIcon(mainIcon());
     // The constructor of the window reads the title.
     application.SetTitle(u"Osric Vantle"_s);
@@ -109,28 +112,10 @@ private:
         QString said;
         for (const THeld &held : FHeld)
             said += held.text + u'\n';
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, qPrintable(reason(said, fatal)));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(programShortName()), qPrintable(platformStartReason(said, fatal)));
         std::fflush(stderr);
         // Not exit(): the half-built platform must not run its destructors.
-        _exit(1);
-    }
-
-    static QString reason(const QString &said, const QString &fatal)
-    {
-        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
-        const QString needs = u"the program needs a desktop session, or a virtual display: run it under xvfb-run"_s;
-        if (platform.startsWith(u"wayland")) {
-            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s);
-            return u"cannot open the Wayland display \"%1\"; %2."_s.arg(display, needs);
-        }
-        if (platform.isEmpty() || platform == u"xcb" || said.contains(u"could not connect to display")) {
-            const QString display = qEnvironmentVariable("DISPLAY");
-            if (display.isEmpty())
-                return u"cannot open a display: DISPLAY is not set; %1."_s.arg(needs);
-            return u"cannot open the X display \"%1\"; %2."_s.arg(display, needs);
-        }
-        return u"the platform \"%1\" cannot start (%2); %3."_s
-            .arg(platform, fatal.section(u'\n', 0, 0).trimmed(), needs);
+        std::_Exit(1);
     }
 
     static inline TPlatformStart *Instance = nullptr;
@@ -168,14 +153,13 @@ QString demangled(const char *name)
 // within it, when the exception recorded one.
 QString origin(const void *address)
 {
-    Dl_info info{};
-    if (address && dladdr(address, &info) && info.dli_fname) {
-        const QString module = QString::fromLocal8Bit(info.dli_fname).section(u'/', -1);
-        const auto offset = reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_fbase);
-        const QString hex = QString::number(offset, 16).toUpper().rightJustified(16, u'0');
+    QString module;
+    std::uintptr_t offset = 0;
+    if (codeModuleOf(address, module, offset)) {
+        const QString hex = QString::number(quintptr(offset), 16).toUpper().rightJustified(16, u'0');
         return u" in module %1 at %2"_s.arg(module, hex);
     }
-    return u" in module %1"_s.arg(QString::fromLocal8Bit(program_invocation_short_name));
+    return u" in module %1"_s.arg(programShortName());
 }
 
 QString reportOf(std::exception_ptr failure)
