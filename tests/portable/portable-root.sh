@@ -49,13 +49,14 @@ mount_in() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root
 
 if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; then
     set +e
-    minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" | tail -n1)
+    minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" 2> "$root.why" | tail -n1)
     code=$?
     set -e
+    why=$(tail -n1 "$root.why"); rm -f "$root.why"
     case "$code" in
         0) ;;
-        2|3) skip "no minimal $suite root: $(tail -n1 "$cache/debootstrap-$suite.log" 2>/dev/null || echo "see scripts/minimal-root.sh")" ;;
-        *) fail "scripts/minimal-root.sh $suite failed" ;;
+        2|3) skip "no minimal $suite root: $why" ;;
+        *) fail "no minimal $suite root: $why" ;;
     esac
     echo "preparing the $suite root with the desktop's libraries (once; cached in $prepared)"
     tar -C "$root" -xf "$minimal"
