@@ -12,8 +12,9 @@ main() {
     bash scripts/install-deps.sh
     local qt
     qt=$(bash scripts/build-qt.sh windows | tail -n1)
-    # The quest encoder, picture converter and icon packer run at build time.
-    bash scripts/build.sh --target questc questembed picturepixels icopack
+    # The quest encoder, picture converter and icon packer run at build time;
+    # the test of the game under Wine is a native program.
+    bash scripts/build.sh --target questc questembed picturepixels icopack tst_winedesktop
     cmake -S . -B build-windows -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \

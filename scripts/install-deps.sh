@@ -9,6 +9,7 @@ packages=(
     g++ make cmake          # compiler and build
     qt6-base-dev            # Qt Core, Gui, Widgets, Test and the uic/moc tools
     qt6-translations-l10n   # Qt's own translations: the standard context menus in the user's language
+    qt6-l10n-tools          # lrelease builds the quest tool's Russian messages; lupdate checks they are complete
     fonts-wine              # a Tahoma for the window's fonts
     xvfb xauth openbox      # a virtual X server and a window manager for the tests of the real window
     x11-utils               # xprop and xwininfo: those tests read what the window system shows

@@ -42,7 +42,8 @@ set(paragraph FALSE)
 foreach(line IN LISTS lines)
     if(line MATCHES "^@help ?([^@]*)@$")
         separate_arguments(help_args UNIX_COMMAND "${CMAKE_MATCH_1}")
-        execute_process(COMMAND "${TOOL}" ${help_args} --help
+        # The page is English, whatever language the build runs in.
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANGUAGE= LANG=C "${TOOL}" ${help_args} --help
                         OUTPUT_VARIABLE help RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${TOOL} ${CMAKE_MATCH_1} --help failed: ${status}")

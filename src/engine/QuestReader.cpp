@@ -2,17 +2,13 @@
 
 #include "Base64.h"
 #include "QuestError.h"
+#include "QuestResource.h"
 #include "TextUtil.h"
 #include "XmlDocument.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <optional>
 
 namespace {
-
-const QString kResourceName = QStringLiteral("questfile");
 
 std::optional<QByteArray> &replacedQuestResource()
 {
@@ -28,22 +24,11 @@ QString entryNumber(qint32 index)
 
 } // namespace
 
-// The resource system is case-sensitive; the quest resource is looked up the
-// way a resource name is, ignoring letter case.
 QByteArray readQuestResource()
 {
     if (const std::optional<QByteArray> &replaced = replacedQuestResource())
         return *replaced;
-    const QDir root(QStringLiteral(":/"));
-    const QStringList files = root.entryList(QDir::Files);
-    for (const QString &name : files) {
-        if (name.compare(kResourceName, Qt::CaseInsensitive) != 0)
-            continue;
-        QFile file(root.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll();
-    }
-    throw EResNotFound(QStringLiteral("Resource %1 not found").arg(kResourceName));
+    return readBuiltInQuestResource();
 }
 
 void replaceQuestResource(const QByteArray &resourceBytes)

@@ -1,13 +1,12 @@
 // The real program on a real X server with a real window manager: Xvfb and
-// openbox, started here and stopped by their process ids. Everything checked
+// openbox, started for the test (TXSession). Everything checked
 // is read back from what X shows (xprop, xwininfo, the clipboard, pixels),
 // not from Qt's own idea of its windows.
-#include <QDeadlineTimer>
-#include <QDir>
+#include "XSession.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -25,32 +24,7 @@ namespace {
 const QString kMainCaption = u"VemoChat: Osric Vantle"_s;
 const QString kErrorCaption = u"Ошибка!"_s;
 const QString kStartupCaption = u"Application Error"_s;
-constexpr int kWait = 20000;
-
-struct TOutput
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QRect clientRect(const QString &xwininfo)
-{
-    auto field = [&](const char *name) {
-        const QRegularExpression pattern(QString::fromLatin1(name) + uR"(:\s+(-?\d+))"_s);
-        return pattern.match(xwininfo).captured(1).toInt();
-    };
-    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-}
-
-QList<int> numbers(const QString &text)
-{
-    QList<int> values;
-    static const QRegularExpression number(u"-?\\d+"_s);
-    for (const auto &match : number.globalMatch(text.section(u'=', 1)))
-        values.append(match.captured().toInt());
-    return values;
-}
+constexpr int kWait = TXSession::kWait;
 
 // Relative luminance and contrast ratio as WCAG defines them.
 double luminance(QRgb colour)
@@ -111,133 +85,35 @@ private slots:
     void closedStandardDescriptorsDoNotHang();
 
 private:
-    TOutput run(const QString &tool, const QStringList &arguments, int timeout = 10000);
-    QString need(const QString &tool);
     std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments = {},
                                     const QProcessEnvironment *environment = nullptr);
     void stop(std::unique_ptr<QProcess> &process);
-    QList<qulonglong> visibleWindowsOf(const QProcess &program);
-    QString caption(qulonglong window);
-    QString property(qulonglong window, const QString &name);
-    std::optional<qulonglong> waitForWindow(const QProcess &program, const QString &caption);
+    QList<qulonglong> visibleWindowsOf(const QProcess &program) { return FX.visibleWindows(program.processId()); }
     std::optional<qulonglong> startAndWaitFor(const QString &program, const QString &typed, const QString &caption);
-    QRect frameOf(qulonglong window);
-    QRect clientOf(qulonglong window);
-    QRect workArea();
-    void keys(qulonglong window, const QStringList &keys);
-    void type(qulonglong window, const QString &text);
-    QByteArray clipboard();
-    QByteArray copyOfFocusedText(qulonglong window);
-    QImage shot(qulonglong window);
-    void waitForFrame(qulonglong window);
 
+    TXSession FX;
     QProcessEnvironment FEnvironment;
-    QString FDisplay;
-    std::unique_ptr<QProcess> FServer;
-    std::unique_ptr<QProcess> FWindowManager;
     std::unique_ptr<QProcess> FProgram;
-    QString FXdotool, FXprop, FXwininfo, FXclip, FImport;
 };
-
-QString TestDesktop::need(const QString &tool)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        qFatal("%s is missing: scripts/install-deps.sh installs it", qPrintable(tool));
-    return path;
-}
 
 void TestDesktop::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-    if (xvfb.isEmpty())
-        QSKIP("Xvfb is not installed (package xvfb), so there is no X server to run the program on");
-    FXdotool = need(u"xdotool"_s);
-    FXprop = need(u"xprop"_s);
-    FXwininfo = need(u"xwininfo"_s);
-    FXclip = need(u"xclip"_s);
-    FImport = need(u"import"_s);
-    const QString openbox = need(u"openbox"_s);
-
-    // -displayfd 1: the server picks a free display and writes its number to
-    // standard output once it accepts connections.
-    FServer = std::make_unique<QProcess>();
-    FServer->start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-dpi"_s,
-                          u"96"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
-    QByteArray number;
-    const QDeadlineTimer deadline(kWait);
-    while (!number.contains('\n') && !deadline.hasExpired() && FServer->state() != QProcess::NotRunning) {
-        FServer->waitForReadyRead(200);
-        number += FServer->readAllStandardOutput();
-    }
-    if (!number.contains('\n')) {
-        const QByteArray why = FServer->readAllStandardError().trimmed().split('\n').last();
-        FServer->kill();
-        FServer->waitForFinished();
-        FServer.reset();
-        QSKIP(qPrintable(u"Xvfb could not start: "_s + QString::fromLocal8Bit(why)));
-    }
-    FDisplay = u":"_s + QString::fromLatin1(number.trimmed());
-
-    FEnvironment = QProcessEnvironment::systemEnvironment();
-    FEnvironment.remove(u"QT_QPA_PLATFORM"_s);
-    FEnvironment.remove(u"WAYLAND_DISPLAY"_s);
-    FEnvironment.remove(u"XAUTHORITY"_s);
-    FEnvironment.insert(u"DISPLAY"_s, FDisplay);
-    // xprop writes names in the locale's encoding; this one is always there.
-    FEnvironment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    const TXSession::TStart up = FX.start();
+    if (up.status == TXSession::TStatus::Skip)
+        QSKIP(qPrintable(up.why));
+    QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
+    FEnvironment = FX.environment();
     FEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-
-    FWindowManager = std::make_unique<QProcess>();
-    FWindowManager->setProcessEnvironment(FEnvironment);
-    FWindowManager->start(openbox, {u"--sm-disable"_s});
-    QVERIFY(FWindowManager->waitForStarted());
-    // openbox is ready once it names itself on the root window.
-    const QDeadlineTimer managed(kWait);
-    while (!run(FXprop, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).out.contains("window id")) {
-        QVERIFY2(!managed.hasExpired(), "openbox did not take over the display");
-        QThread::msleep(100);
-    }
-    // and has put up its work area.
-    while (numbers(QString::fromUtf8(run(FXprop, {u"-root"_s, u"_NET_WORKAREA"_s}).out)).size() < 4) {
-        QVERIFY2(!managed.hasExpired(), "openbox set no work area");
-        QThread::msleep(100);
-    }
 }
 
 void TestDesktop::cleanupTestCase()
 {
-    for (auto *process : {&FWindowManager, &FServer}) {
-        if (*process) {
-            (*process)->terminate();
-            if (!(*process)->waitForFinished(5000)) {
-                (*process)->kill();
-                (*process)->waitForFinished();
-            }
-        }
-    }
+    FX.stop();
 }
 
 void TestDesktop::cleanup()
 {
     stop(FProgram);
-}
-
-TOutput TestDesktop::run(const QString &tool, const QStringList &arguments, int timeout)
-{
-    QProcess process;
-    process.setProcessEnvironment(FEnvironment);
-    process.start(tool, arguments);
-    TOutput output;
-    if (!process.waitForFinished(timeout)) {
-        process.kill();
-        process.waitForFinished();
-        return output;
-    }
-    output.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    output.out = process.readAllStandardOutput();
-    output.err = process.readAllStandardError();
-    return output;
 }
 
 std::unique_ptr<QProcess> TestDesktop::start(const QString &program, const QStringList &arguments,
@@ -264,92 +140,6 @@ void TestDesktop::stop(std::unique_ptr<QProcess> &process)
     process.reset();
 }
 
-QList<qulonglong> TestDesktop::visibleWindowsOf(const QProcess &program)
-{
-    QList<qulonglong> windows;
-    const TOutput found = run(FXdotool, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                         QString::number(program.processId())});
-    for (const QByteArray &line : found.out.split('\n')) {
-        bool ok = false;
-        const qulonglong id = line.trimmed().toULongLong(&ok);
-        if (ok)
-            windows.append(id);
-    }
-    return windows;
-}
-
-QString TestDesktop::caption(qulonglong window)
-{
-    const QString said = QString::fromUtf8(
-        run(FXprop, {u"-id"_s, QString::number(window), u"-notype"_s, u"_NET_WM_NAME"_s}).out);
-    const qsizetype first = said.indexOf(u'"');
-    const qsizetype last = said.lastIndexOf(u'"');
-    if (first < 0 || last <= first)
-        return {};
-    return said.mid(first + 1, last - first - 1).replace(u"\\\""_s, u"\""_s).replace(u"\\\\"_s, u"\\"_s);
-}
-
-QString TestDesktop::property(qulonglong window, const QString &name)
-{
-    return QString::fromUtf8(run(FXprop, {u"-id"_s, QString::number(window), name}).out);
-}
-
-std::optional<qulonglong> TestDesktop::waitForWindow(const QProcess &program, const QString &wanted)
-{
-    const QDeadlineTimer deadline(kWait);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        for (const qulonglong window : visibleWindowsOf(program)) {
-            if (caption(window) == wanted)
-                return window;
-        }
-        QThread::msleep(100);
-    }
-    return std::nullopt;
-}
-
-QRect TestDesktop::clientOf(qulonglong window)
-{
-    return clientRect(QString::fromUtf8(run(FXwininfo, {u"-id"_s, QString::number(window)}).out));
-}
-
-QRect TestDesktop::frameOf(qulonglong window)
-{
-    const QList<int> extents = numbers(QString::fromUtf8(
-        run(FXprop, {u"-id"_s, QString::number(window), u"-notype"_s, u"_NET_FRAME_EXTENTS"_s}).out));
-    const QRect client = clientOf(window);
-    if (extents.size() != 4)
-        return client;
-    // left, right, top, bottom
-    return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
-}
-
-void TestDesktop::waitForFrame(qulonglong window)
-{
-    // Framed, and no longer moving.
-    const QDeadlineTimer deadline(kWait);
-    QRect before;
-    while (!deadline.hasExpired()) {
-        const QRect now = frameOf(window);
-        if (now == before && now != clientOf(window))
-            return;
-        before = now;
-        QThread::msleep(300);
-    }
-}
-
-QRect TestDesktop::workArea()
-{
-    const QList<int> area = numbers(QString::fromUtf8(run(FXprop, {u"-root"_s, u"-notype"_s, u"_NET_WORKAREA"_s}).out));
-    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
-}
-
-void TestDesktop::keys(qulonglong window, const QStringList &keys)
-{
-    run(FXdotool, QStringList{u"windowactivate"_s, u"--sync"_s, QString::number(window), u"key"_s,
-                              u"--clearmodifiers"_s, u"--delay"_s, u"60"_s} + keys);
-    QThread::msleep(200);
-}
-
 // Starts program and waits for its window of that caption, first sending
 // typed as an answer in the chat window when it is not empty; none if the
 // chat window to type into does not come.
@@ -358,37 +148,13 @@ std::optional<qulonglong> TestDesktop::startAndWaitFor(const QString &program, c
 {
     FProgram = start(program);
     if (!typed.isEmpty()) {
-        const auto chat = waitForWindow(*FProgram, kMainCaption);
+        const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
         if (!chat)
             return std::nullopt;
-        type(*chat, typed);
-        keys(*chat, {u"Return"_s});
+        FX.type(*chat, typed);
+        FX.keys(*chat, {u"Return"_s});
     }
-    return waitForWindow(*FProgram, caption);
-}
-
-void TestDesktop::type(qulonglong window, const QString &text)
-{
-    run(FXdotool, {u"windowactivate"_s, u"--sync"_s, QString::number(window), u"type"_s, u"--delay"_s,
-                   u"40"_s, text});
-    QThread::msleep(200);
-}
-
-QByteArray TestDesktop::clipboard()
-{
-    const TOutput got = run(FXclip, {u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-target"_s, u"UTF8_STRING"_s});
-    return got.exitCode == 0 ? got.out : QByteArray();
-}
-
-QByteArray TestDesktop::copyOfFocusedText(qulonglong window)
-{
-    keys(window, {u"ctrl+a"_s, u"ctrl+c"_s});
-    return clipboard();
-}
-
-QImage TestDesktop::shot(qulonglong window)
-{
-    return QImage::fromData(run(FImport, {u"-window"_s, QString::number(window), u"png:-"_s}).out, "PNG");
+    return FX.waitForWindow(*FProgram, caption);
 }
 
 void TestDesktop::everyWindowReadsExactlyItsCaption_data()
@@ -414,21 +180,21 @@ void TestDesktop::everyWindowReadsExactlyItsCaption()
     const auto window = startAndWaitFor(program, typed, caption);
     QStringList seen;
     for (const qulonglong each : visibleWindowsOf(*FProgram))
-        seen.append(this->caption(each));
+        seen.append(FX.caption(each));
     QVERIFY2(window, qPrintable(seen.join(u" | "_s)));
     for (const QString &each : seen)
         QVERIFY2(each == kMainCaption || each == kErrorCaption || each == kStartupCaption, qPrintable(each));
     if (caption == kStartupCaption) {
         // With no window left to stand over, it stands in the middle of the work area.
-        waitForFrame(*window);
-        const QRect frame = frameOf(*window);
-        const QRect area = workArea();
+        FX.waitForFrame(*window);
+        const QRect frame = FX.frameOf(*window);
+        const QRect area = FX.workArea();
         const QString where = u"report %1,%2 %3x%4 in the work area %5x%6"_s.arg(frame.x()).arg(frame.y())
             .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
         QVERIFY2(std::abs(frame.center().x() - area.center().x()) <= 1, qPrintable(where));
         QVERIFY2(std::abs(frame.center().y() - area.center().y()) <= 1, qPrintable(where));
         // Dismissed, the report ends the program with 1.
-        keys(*window, {u"Return"_s});
+        FX.keys(*window, {u"Return"_s});
         QVERIFY(FProgram->waitForFinished(kWait));
         QCOMPARE(FProgram->exitStatus(), QProcess::NormalExit);
         QCOMPARE(FProgram->exitCode(), 1);
@@ -465,10 +231,10 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
 
     const auto window = startAndWaitFor(program, typed, caption);
     QVERIFY(window);
-    waitForFrame(*window);
+    FX.waitForFrame(*window);
 
     // What the program asks for.
-    const QString motifText = property(*window, u"_MOTIF_WM_HINTS"_s);
+    const QString motifText = FX.property(*window, u"_MOTIF_WM_HINTS"_s);
     const QList<quint32> motif = motifHints(motifText);
     QVERIFY2(motif.size() == 5, qPrintable(motifText));
     QCOMPARE(motif[0] & (FunctionsGiven | DecorationsGiven), quint32(FunctionsGiven | DecorationsGiven));
@@ -479,15 +245,15 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
 
     // A frame that cannot be dragged to another size: the least size is the
     // greatest, and both are the client area.
-    const QString normalHints = property(*window, u"WM_NORMAL_HINTS"_s);
-    const QSize client = clientOf(*window).size();
+    const QString normalHints = FX.property(*window, u"WM_NORMAL_HINTS"_s);
+    const QSize client = FX.clientOf(*window).size();
     QVERIFY2(sizeHint(normalHints, u"minimum"_s) == client, qPrintable(normalHints));
     QVERIFY2(sizeHint(normalHints, u"maximum"_s) == client, qPrintable(normalHints));
 
     // What the window manager makes of it. openbox keeps a minimise button
     // on every window whatever Motif's hints say, and draws a button it does
     // not allow in its disabled look, so the allowed actions are what counts.
-    const QString allowed = property(*window, u"_NET_WM_ALLOWED_ACTIONS"_s);
+    const QString allowed = FX.property(*window, u"_NET_WM_ALLOWED_ACTIONS"_s);
     QVERIFY2(allowed.contains(u"_NET_WM_ACTION_CLOSE"_s) && allowed.contains(u"_NET_WM_ACTION_MOVE"_s),
              qPrintable(allowed));
     QVERIFY2(!allowed.contains(u"_NET_WM_ACTION_MAXIMIZE"_s), qPrintable(allowed));
@@ -499,12 +265,12 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
 void TestDesktop::frameIsCentredInTheWorkArea()
 {
     FProgram = start(QString::fromUtf8(PROGRAM));
-    const auto window = waitForWindow(*FProgram, kMainCaption);
+    const auto window = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(window);
-    waitForFrame(*window);
-    const QRect frame = frameOf(*window);
-    const QRect area = workArea();
-    QVERIFY(frame.size() != clientOf(*window).size());
+    FX.waitForFrame(*window);
+    const QRect frame = FX.frameOf(*window);
+    const QRect area = FX.workArea();
+    QVERIFY(frame.size() != FX.clientOf(*window).size());
     const QString where = u"frame %1,%2 %3x%4 in the work area %5,%6 %7x%8"_s.arg(frame.x()).arg(frame.y())
         .arg(frame.width()).arg(frame.height()).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
     QVERIFY2(std::abs(frame.left() - (area.left() + (area.width() - frame.width()) / 2)) <= 1, qPrintable(where));
@@ -514,17 +280,17 @@ void TestDesktop::frameIsCentredInTheWorkArea()
 void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 {
     FProgram = start(QString::fromUtf8(PROGRAM_FAILING_SEND));
-    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
-    waitForFrame(*chat);
-    type(*chat, u"x"_s);
-    keys(*chat, {u"Return"_s});
-    const auto box = waitForWindow(*FProgram, kErrorCaption);
+    FX.waitForFrame(*chat);
+    FX.type(*chat, u"x"_s);
+    FX.keys(*chat, {u"Return"_s});
+    const auto box = FX.waitForWindow(*FProgram, kErrorCaption);
     QVERIFY(box);
-    waitForFrame(*box);
+    FX.waitForFrame(*box);
 
-    const QRect chatFrame = frameOf(*chat);
-    const QRect boxFrame = frameOf(*box);
+    const QRect chatFrame = FX.frameOf(*chat);
+    const QRect boxFrame = FX.frameOf(*box);
     const QString where = u"box %1,%2 %3x%4 over the chat window %5,%6 %7x%8"_s.arg(boxFrame.x()).arg(boxFrame.y())
         .arg(boxFrame.width()).arg(boxFrame.height()).arg(chatFrame.x()).arg(chatFrame.y())
         .arg(chatFrame.width()).arg(chatFrame.height());
@@ -533,43 +299,43 @@ void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 
     // The chat window still takes keys: the failed text is kept, more is
     // typed after it, and another failing send opens no second box.
-    type(*chat, u"y"_s);
-    QCOMPARE(copyOfFocusedText(*chat), QByteArray("xy"));
-    keys(*chat, {u"End"_s, u"Return"_s});
+    FX.type(*chat, u"y"_s);
+    QCOMPARE(FX.copyOfFocusedText(*chat), QByteArray("xy"));
+    FX.keys(*chat, {u"End"_s, u"Return"_s});
     QThread::msleep(500);
     int boxes = 0;
     for (const qulonglong window : visibleWindowsOf(*FProgram))
-        boxes += caption(window) == kErrorCaption;
+        boxes += FX.caption(window) == kErrorCaption;
     QCOMPARE(boxes, 1);
 
     // The second error waits for the first box, and shows once that is dismissed.
-    keys(*box, {u"Return"_s});
-    const auto second = waitForWindow(*FProgram, kErrorCaption);
+    FX.keys(*box, {u"Return"_s});
+    const auto second = FX.waitForWindow(*FProgram, kErrorCaption);
     QVERIFY2(second, "the second error was lost");
-    keys(*second, {u"Return"_s});
+    FX.keys(*second, {u"Return"_s});
     QThread::msleep(500);
     for (const qulonglong window : visibleWindowsOf(*FProgram))
-        QVERIFY(caption(window) != kErrorCaption);
+        QVERIFY(FX.caption(window) != kErrorCaption);
     QVERIFY(FProgram->state() == QProcess::Running);
 }
 
 void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds()
 {
     FProgram = start(QString::fromUtf8(PROGRAM));
-    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
-    type(*chat, u"abc"_s);
-    QCOMPARE(copyOfFocusedText(*chat), QByteArray("abc"));
+    FX.type(*chat, u"abc"_s);
+    QCOMPARE(FX.copyOfFocusedText(*chat), QByteArray("abc"));
 
     // Tab goes on from the input box to the transcript.
-    keys(*chat, {u"Tab"_s});
-    QString transcript = QString::fromUtf8(copyOfFocusedText(*chat));
+    FX.keys(*chat, {u"Tab"_s});
+    QString transcript = QString::fromUtf8(FX.copyOfFocusedText(*chat));
     QVERIFY2(transcript.endsWith(u'\n') && transcript.count(u'\n') == 1, qPrintable(transcript));
     QVERIFY2(transcript.contains(u": Osric Vantle - "_s), qPrintable(transcript));
 
-    keys(*chat, {u"shift+Tab"_s, u"Return"_s});
-    keys(*chat, {u"Tab"_s});
-    transcript = QString::fromUtf8(copyOfFocusedText(*chat));
+    FX.keys(*chat, {u"shift+Tab"_s, u"Return"_s});
+    FX.keys(*chat, {u"Tab"_s});
+    transcript = QString::fromUtf8(FX.copyOfFocusedText(*chat));
     const QStringList lines = transcript.split(u'\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[1].endsWith(u": Vemo - abc"_s), qPrintable(transcript));
@@ -580,23 +346,23 @@ void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds(
 void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 {
     FProgram = start(QString::fromUtf8(PROGRAM_ONE_ENTRY));
-    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
     // On the tab strip there is nothing to select or copy.
-    QCOMPARE(copyOfFocusedText(*chat), QByteArray());
+    QCOMPARE(FX.copyOfFocusedText(*chat), QByteArray());
     // Next in the cycle, with the input box and the button disabled: the transcript.
-    keys(*chat, {u"Tab"_s});
-    QVERIFY(copyOfFocusedText(*chat).contains("Старый город"));
+    FX.keys(*chat, {u"Tab"_s});
+    QVERIFY(FX.copyOfFocusedText(*chat).contains("Старый город"));
 }
 
 void TestDesktop::disabledOkButtonReadsAtThreeToOne()
 {
     FProgram = start(QString::fromUtf8(PROGRAM));
-    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
-    const QImage window = shot(*chat);
+    const QImage window = FX.shot(*chat);
     QVERIFY(!window.isNull());
     // BitBtn1 stands at 531,359, 100x82 in the client area; inside its 2-px edges.
     const QImage button = window.copy(531 + 3, 359 + 3, 100 - 6, 82 - 6);
@@ -661,17 +427,17 @@ void TestDesktop::qtOptionsChangeNothing()
         return image;
     };
     FProgram = start(QString::fromUtf8(PROGRAM));
-    auto chat = waitForWindow(*FProgram, kMainCaption);
+    auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
-    const QImage plain = masked(shot(*chat));
+    const QImage plain = masked(FX.shot(*chat));
     stop(FProgram);
 
     FProgram = start(QString::fromUtf8(PROGRAM), options);
-    chat = waitForWindow(*FProgram, kMainCaption);
+    chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "the window did not come up under its own caption");
     QThread::msleep(300);
-    const QImage optioned = masked(shot(*chat));
+    const QImage optioned = masked(FX.shot(*chat));
     QVERIFY(!plain.isNull());
     QCOMPARE(optioned.size(), plain.size());
     QVERIFY(optioned == plain);
@@ -690,9 +456,9 @@ void TestDesktop::closedStandardDescriptorsDoNotHang()
     });
     FProgram->start(QString::fromUtf8(PROGRAM), {});
     QVERIFY(FProgram->waitForStarted());
-    const auto chat = waitForWindow(*FProgram, kMainCaption);
+    const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "no window came up");
-    keys(*chat, {u"alt+F4"_s});
+    FX.keys(*chat, {u"alt+F4"_s});
     QVERIFY(FProgram->waitForFinished(kWait));
     QCOMPARE(FProgram->exitStatus(), QProcess::NormalExit);
     QCOMPARE(FProgram->exitCode(), 0);

@@ -53,7 +53,23 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
     QTest::addRow("a mismatched closing tag is reported where reading stopped, with the line read")
         << u"malformed-tag.xml"_qs
         << QStringList{u"malformed-tag.xml:5:14: error: Opening and ending tag mismatch."_qs,
-                       u"malformed-tag.xml:5:1: note: read this far: \t\t</questoin>"_qs}
+                       u"malformed-tag.xml:5:1: note: read this far: \t\t</questoin>"_qs,
+                       u"malformed-tag.xml:5:3: note: the closing tag </questoin> does not match <question>, opened on "
+                       "line 3: both must have the same name"_qs}
+        << 1;
+    QTest::addRow("a bare & is explained beside the loader's reason")
+        << u"bare-ampersand.xml"_qs
+        << QStringList{u"bare-ampersand.xml:4:22: error: Expected '#' or '[a-zA-Z]', but got ' '."_qs,
+                       u"bare-ampersand.xml:4:1: note: read this far: Osric Vantle - Том & "_qs,
+                       u"bare-ampersand.xml:4:20: note: a \"&\" in XML begins a reference such as \"&amp;\"; to write "
+                       "the character \"&\" itself, write \"&amp;\""_qs}
+        << 1;
+    QTest::addRow("a value without its closing quote names its attribute where it opens")
+        << u"unclosed-quote.xml"_qs
+        << QStringList{u"unclosed-quote.xml:8:5: error: Unexpected '<'."_qs,
+                       u"unclosed-quote.xml:8:1: note: read this far: \t\t\t<"_qs,
+                       u"unclosed-quote.xml:7:20: note: the value of attribute \"value\" opened here has no closing "
+                       "quote: write \" at its end"_qs}
         << 1;
     QTest::addRow("an element left open at the end of the text is named")
         << u"unclosed-root.xml"_qs
@@ -113,6 +129,19 @@ void TestQuestcCheck::brokenQuestIsReportedAtItsPlace_data()
         << u"second-question.xml"_qs
         << QStringList{u"second-question.xml:6:3: warning: entry 1 has a second \"question\" element, which is never shown"_qs,
                        u"second-question.xml:12:3: warning: entry 1 has a second \"answers\" element, which is never examined"_qs}
+        << 0;
+    QTest::addRow("Latin letters that look Cyrillic in a Cyrillic word are named with their places")
+        << u"latin-lookalikes.xml"_qs
+        << QStringList{u"latin-lookalikes.xml:7:4: warning: answer \"кoт\" of entry 1 mixes Latin and Cyrillic letters in the word \"кoт\": Latin letter \"o\" (U+006F) at position 2; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:9:4: warning: answer \"Mышелов\" of entry 1 mixes Latin and Cyrillic letters in the word \"Mышелов\": Latin letter \"M\" (U+004D) at position 1; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:11:4: warning: answer \"рыжий кот Tом\" of entry 1 mixes Latin and Cyrillic letters in the word \"Tом\": Latin letter \"T\" (U+0054) at position 11; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:12:4: warning: answer \"Mурка\" of entry 1 mixes Latin and Cyrillic letters in the word \"Mурка\": Latin letter \"M\" (U+004D) at position 1; no player can type it on one keyboard layout"_qs,
+                       u"latin-lookalikes.xml:13:4: warning: answer \"кoшкa\" of entry 1 mixes Latin and Cyrillic letters in the word \"кoшкa\": Latin letters \"o\" (U+006F) at position 2, \"a\" (U+0061) at position 5; no player can type it on one keyboard layout"_qs}
+        << 0;
+    QTest::addRow("an answer with ё and without its е form gets a note naming both")
+        << u"yo-without-ye.xml"_qs
+        << QStringList{u"yo-without-ye.xml:7:4: note: answer \"ёлка\" of entry 1 is written with \"ё\"; a player who types \"елка\" is not accepted: list \"елка\" as well if it should be"_qs,
+                       u"yo-without-ye.xml:11:4: note: answer \"зелёная ёлочка\" of entry 1 is written with \"ё\"; a player who types \"зеленая елочка\" is not accepted: list \"зеленая елочка\" as well if it should be"_qs}
         << 0;
     QTest::addRow("an answer of blanks only matches nothing a player would type")
         << u"empty-answer.xml"_qs

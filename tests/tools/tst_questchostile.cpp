@@ -1,3 +1,5 @@
+#include "../AddressSanitizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -343,8 +345,14 @@ void TestQuestcHostile::playRefusesAnInputLineItCannotTake_data()
     QTest::addColumn<QString>("message");
     const QString tooLong = u"questc: play: line 1 of standard input is longer than 1048576 characters, the longest "
                             "answer the game takes; play stops there\n"_qs;
+#ifdef OSRIC_ADDRESS_SANITIZER
+    // AddressSanitizer reserves terabytes of shadow memory: no address-space budget.
+    const QString budget;
+#else
+    const QString budget = u"ulimit -v 3000000; "_qs;
+#endif
     QTest::addRow("endless zeros in little memory")
-        << u"ulimit -v 3000000; exec \"$0\" play sound.xml </dev/zero"_qs << 1 << tooLong;
+        << budget + u"exec \"$0\" play sound.xml </dev/zero"_qs << 1 << tooLong;
     QTest::addRow("a line of 1048577 letters")
         << u"head -c 1048577 /dev/zero | tr '\\0' 'a' | exec \"$0\" play sound.xml"_qs << 1 << tooLong;
     QTest::addRow("a line of 1048576 letters is an answer")

@@ -3,6 +3,7 @@
 #include "DescriptorIo_posix.h"
 #include "FileName.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -46,7 +47,7 @@ TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
         return fail(errno);
     if (kind == TFileKind::RegularOnly && !S_ISREG(status.st_mode)) {
         ::close(fd);
-        result.error = S_ISDIR(status.st_mode) ? systemError(EISDIR) : QStringLiteral("not a regular file");
+        result.error = S_ISDIR(status.st_mode) ? systemError(EISDIR) : QCoreApplication::translate("questc", "not a regular file");
         return result;
     }
     result.identity = identityOf(status);

@@ -1,5 +1,6 @@
 #include "FileWrite.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include "DescriptorIo_posix.h"
 #include "FileName.h"
@@ -188,7 +189,7 @@ std::optional<QString> writeFileReplacing(const QString &path, QByteArrayView by
 {
     QByteArray target = fileNameBytes(path);
     if (target.isEmpty())
-        return QStringLiteral("empty file name");
+        return QCoreApplication::translate("questc", "empty file name");
 
     struct stat existing{};
     if (::stat(target.constData(), &existing) == 0) {

@@ -6,7 +6,13 @@
 #include "XmlDocument.h"
 
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -65,10 +71,67 @@ void checkCodePage(const QString &text, const QBitArray &reported, TDiagnosticLi
             const char32_t code = width == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                                              : character.at(0).unicode();
             const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
-            return QStringLiteral("character U+%1 %2 has no Windows-1251 form")
+            return QCoreApplication::translate("questc", "character U+%1 %2 has no Windows-1251 form")
                 .arg(hex.rightJustified(4, u'0'), quoted(character.toString()));
         });
     });
+}
+
+bool isCyrillic(QChar ch)
+{
+    return ch.script() == QChar::Script_Cyrillic;
+}
+
+// The only Latin letters Windows-1251 has; any other is an error already.
+bool isLatin(QChar ch)
+{
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+}
+
+QString codePoint(QChar ch)
+{
+    return QStringLiteral("U+%1").arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
+}
+
+// A word of Cyrillic and Latin letters together (a Latin "o" in "кoт") can
+// never be typed on one keyboard layout. The letters of the script the word
+// has fewer of are named, with their places in the value (from 1).
+void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entry, TDiagnosticList &diagnostics)
+{
+    for (qsizetype start = 0; start < value.size();) {
+        if (!value.at(start).isLetter()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        qsizetype cyrillic = 0;
+        qsizetype latin = 0;
+        for (; end < value.size() && value.at(end).isLetterOrNumber(); ++end) {
+            cyrillic += isCyrillic(value.at(end));
+            latin += isLatin(value.at(end));
+        }
+        if (cyrillic > 0 && latin > 0) {
+            const bool nameLatin = latin <= cyrillic;
+            QStringList letters;
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar ch = value.at(i);
+                if (nameLatin ? isLatin(ch) : isCyrillic(ch))
+                    letters << QCoreApplication::translate("questc", "\"%1\" (%2) at position %3").arg(ch).arg(codePoint(ch)).arg(i + 1);
+            }
+            diagnostics.add(at(TSeverity::Warning, answer,
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: "
+                                             "%4 %5; no player can type it on one keyboard layout")
+                                  .arg(quoted(value))
+                                  .arg(entry)
+                                  .arg(quoted(value.mid(start, end - start)),
+                                       nameLatin ? (letters.size() == 1 ? QCoreApplication::translate("questc", "Latin letter")
+                                                                        : QCoreApplication::translate("questc", "Latin letters"))
+                                                 : (letters.size() == 1 ? QCoreApplication::translate("questc", "Cyrillic letter")
+                                                                        : QCoreApplication::translate("questc", "Cyrillic letters")),
+                                       letters.join(QStringLiteral(", ")))));
+        }
+        start = end;
+    }
 }
 
 void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagnostics)
@@ -78,7 +141,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const TXmlNode child = children.item(i);
         if (child.nodeType() == TXmlNodeType::Element && child.nodeName() != u"answer") {
             diagnostics.add(at(TSeverity::Warning, child,
-                              QStringLiteral("element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
+                              QCoreApplication::translate("questc", "element %1 in the answers of entry %2 is not an \"answer\" and is ignored")
                                   .arg(quoted(child.nodeName()))
                                   .arg(entry)));
         }
@@ -87,7 +150,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
     const TXmlNodeList list = answers.selectNodes(u"answer");
     if (list.length() == 0) {
         diagnostics.add(at(TSeverity::Error, answers,
-                          QStringLiteral("entry %1 accepts no answer, so the player can never leave it")
+                          QCoreApplication::translate("questc", "entry %1 accepts no answer, so the player can never leave it")
                               .arg(entry)));
         return;
     }
@@ -104,7 +167,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const TXmlNode value = answer.attributes().getNamedItem(u"value");
         if (value.isNull()) {
             diagnostics.add(at(TSeverity::Error, answer,
-                              QStringLiteral("answer %1 of entry %2 has no \"value\" attribute")
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 has no \"value\" attribute")
                                   .arg(i + 1)
                                   .arg(entry)));
             continue;
@@ -112,11 +175,28 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         const QString compared = normalizedAnswer(value.text());
         if (compared.isEmpty()) {
             diagnostics.add(at(TSeverity::Warning, answer,
-                              QStringLiteral("answer %1 of entry %2 is empty; only an input of blanks matches it")
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 is empty; only an input of blanks matches it")
                                   .arg(i + 1)
                                   .arg(entry)));
         }
+        checkMixedScripts(answer, value.text(), entry, diagnostics);
         values.append({answer, value.text(), compared});
+    }
+
+    // Players type е for ё; the rule compares letters exactly.
+    for (const TValue &value : values) {
+        if (!value.compared.contains(u'ё'))
+            continue;
+        const QString plain = QString(value.compared).replace(u'ё', u'е');
+        if (std::none_of(values.cbegin(), values.cend(), [&plain](const TValue &v) { return v.compared == plain; })) {
+            const QString typed = QString(value.written).replace(u'ё', u'е').replace(u'Ё', u'Е');
+            diagnostics.add(at(TSeverity::Note, value.node,
+                              QCoreApplication::translate("questc", "answer %1 of entry %2 is written with \"ё\"; a player who types %3 "
+                                             "is not accepted: list %3 as well if it should be")
+                                  .arg(quoted(value.written))
+                                  .arg(entry)
+                                  .arg(quoted(typed))));
+        }
     }
 
     const bool wildcard = std::any_of(values.cbegin(), values.cend(),
@@ -128,15 +208,15 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         });
         if (first != values.cbegin() + i) {
             TDiagnostic twice = at(TSeverity::Warning, value.node,
-                                   QStringLiteral("answer %1 of entry %2 is listed twice")
+                                   QCoreApplication::translate("questc", "answer %1 of entry %2 is listed twice")
                                        .arg(quoted(value.written))
                                        .arg(entry));
             twice.related << at(TSeverity::Note, first->node,
-                                QStringLiteral("first listed here as %1").arg(quoted(first->written)));
+                                QCoreApplication::translate("questc", "first listed here as %1").arg(quoted(first->written)));
             diagnostics.add(twice);
         } else if (wildcard && !isWildcard(value.compared)) {
             diagnostics.add(at(TSeverity::Note, value.node,
-                              QStringLiteral("answer %1 makes no difference: entry %2 accepts any answer")
+                              QCoreApplication::translate("questc", "answer %1 makes no difference: entry %2 accepts any answer")
                                   .arg(quoted(value.written))
                                   .arg(entry)));
         }
@@ -156,7 +236,7 @@ void checkLastAnswers(const TXmlNode &answers, TDiagnosticList &diagnostics)
             return;
     }
     diagnostics.add(at(TSeverity::Note, answers,
-                      QStringLiteral("the answers of the last entry are never examined: the quest ends with its message")));
+                      QCoreApplication::translate("questc", "the answers of the last entry are never examined: the quest ends with its message")));
 }
 
 void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
@@ -164,7 +244,7 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
     const TXmlNodeList entries = document.getElementsByTagName(u"quest");
     if (entries.length() == 0) {
         diagnostics.add(at(TSeverity::Error, document.documentElement(),
-                          QStringLiteral("the quest has no entries: no \"quest\" element below the root")));
+                          QCoreApplication::translate("questc", "the quest has no entries: no \"quest\" element below the root")));
         return;
     }
 
@@ -176,15 +256,15 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
         const TXmlNodeList questions = entry.selectNodes(u"question");
         if (questions.length() == 0) {
             diagnostics.add(at(TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"question\" element").arg(number)));
+                              QCoreApplication::translate("questc", "entry %1 has no \"question\" element").arg(number)));
         } else {
             if (trimText(questions.item(0).text()).isEmpty()) {
                 diagnostics.add(at(TSeverity::Error, questions.item(0),
-                                  QStringLiteral("entry %1 has an empty message").arg(number)));
+                                  QCoreApplication::translate("questc", "entry %1 has an empty message").arg(number)));
             }
             if (questions.length() > 1) {
                 diagnostics.add(at(TSeverity::Warning, questions.item(1),
-                                  QStringLiteral("entry %1 has a second \"question\" element, which is never shown")
+                                  QCoreApplication::translate("questc", "entry %1 has a second \"question\" element, which is never shown")
                                       .arg(number)));
             }
         }
@@ -192,18 +272,123 @@ void checkStructure(const TXmlDocument &document, TDiagnosticList &diagnostics)
         const TXmlNodeList answerLists = entry.selectNodes(u"answers");
         if (answerLists.length() == 0) {
             diagnostics.add(at(last ? TSeverity::Warning : TSeverity::Error, entry,
-                              QStringLiteral("entry %1 has no \"answers\" element").arg(number)));
+                              QCoreApplication::translate("questc", "entry %1 has no \"answers\" element").arg(number)));
             continue;
         }
         if (answerLists.length() > 1) {
             diagnostics.add(at(TSeverity::Warning, answerLists.item(1),
-                              QStringLiteral("entry %1 has a second \"answers\" element, which is never examined")
+                              QCoreApplication::translate("questc", "entry %1 has a second \"answers\" element, which is never examined")
                                   .arg(number)));
         }
         if (last)
             checkLastAnswers(answerLists.item(0), diagnostics);
         else
             checkAnswers(answerLists.item(0), number, diagnostics);
+    }
+}
+
+// The line and column (from 1) of text.at(offset), counted as the loader counts.
+std::pair<int, int> placeOf(const QString &text, qsizetype offset)
+{
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n'))) {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The element open where reading stopped, as the reader saw it, with the line of its start tag.
+std::optional<std::pair<QString, qint64>> openElementAt(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    QList<std::pair<QString, qint64>> open;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            open.append({reader.name().toString(), reader.lineNumber()});
+        else if (token == QXmlStreamReader::EndElement && !open.isEmpty())
+            open.removeLast();
+    }
+    if (open.isEmpty())
+        return std::nullopt;
+    return open.constLast();
+}
+
+// Words for the slips of people who do not write XML every day, beside the
+// loader's reason (which stays as the game shows it).
+void explainLoadFailure(const QString &text, const TXmlParseError &error, TDiagnostic &failure)
+{
+    const qsizetype stop = std::clamp<qsizetype>(qsizetype(error.filePos), 0, text.size());
+    const QStringView before = QStringView(text).first(stop);
+    const qsizetype tagStart = before.lastIndexOf(u'<', stop >= 1 && before.endsWith(u'<') ? stop - 2 : -1);
+
+    // A quote opened inside the tag being read and never closed.
+    if (tagStart >= 0) {
+        const QStringView tag = before.sliced(tagStart);
+        QChar quote;
+        qsizetype valueStart = -1;
+        for (qsizetype i = 0; i < tag.size(); ++i) {
+            const QChar c = tag.at(i);
+            if (quote.isNull() && c == u'>')
+                break;
+            if (quote.isNull() && (c == u'"' || c == u'\'')) {
+                quote = c;
+                valueStart = i;
+            } else if (!quote.isNull() && c == quote) {
+                quote = QChar();
+            }
+        }
+        if (!quote.isNull()) {
+            const QStringView head = tag.first(valueStart);
+            const qsizetype equals = head.lastIndexOf(u'=');
+            QString name = equals > 0 ? head.first(equals).trimmed().toString() : QString();
+            name = name.section(QRegularExpression(QStringLiteral("\\s")), -1);
+            const auto [line, column] = placeOf(text, tagStart + valueStart);
+            failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                           QCoreApplication::translate("questc", "the value of attribute %1 opened here has no closing "
+                                                          "quote: write %2 at its end")
+                                               .arg(quoted(name), QString(quote)),
+                                           {}};
+            return;
+        }
+    }
+
+    // A bare & begins a reference in XML.
+    const qsizetype ampersand = before.lastIndexOf(u'&');
+    const QStringView reference = ampersand >= 0 ? before.sliced(ampersand).chopped(before.size() > ampersand + 1 ? 1 : 0)
+                                                 : QStringView();
+    const bool unfinished = ampersand >= 0 && !reference.contains(u';') && !reference.contains(u'<')
+                            && !reference.contains(u'>');
+    if (unfinished || (ampersand >= 0 && error.reason.startsWith(QStringLiteral("Entity '")))) {
+        const auto [line, column] = placeOf(text, ampersand);
+        failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                       QCoreApplication::translate("questc", "a \"&\" in XML begins a reference such as \"&amp;\"; to write "
+                                                      "the character \"&\" itself, write \"&amp;\""),
+                                       {}};
+        return;
+    }
+
+    // A closing tag whose name differs from the open element's.
+    if (error.reason == QStringLiteral("Opening and ending tag mismatch.")) {
+        const qsizetype closing = before.lastIndexOf(QStringLiteral("</"));
+        const std::optional<std::pair<QString, qint64>> open = openElementAt(text);
+        if (closing >= 0 && open) {
+            const QString closed = before.sliced(closing + 2).toString().section(u'>', 0, 0).trimmed();
+            const auto [line, column] = placeOf(text, closing);
+            failure.related << TDiagnostic{TSeverity::Note, line, column,
+                                           QCoreApplication::translate("questc", "the closing tag </%1> does not match <%2>, opened on line "
+                                                          "%3: both must have the same name")
+                                               .arg(closed, open->first)
+                                               .arg(open->second),
+                                           {}};
+        }
     }
 }
 
@@ -222,8 +407,9 @@ TDiagnosticList checkQuestText(const QString &documentText, const QBitArray &rep
         TDiagnostic failure = at(TSeverity::Error, error.line, error.linePos, error.reason);
         if (!error.excerpt.isEmpty()) {
             failure.related << at(TSeverity::Note, error.line, 1,
-                                  QStringLiteral("read this far: ") + visible(error.excerpt));
+                                  QCoreApplication::translate("questc", "read this far: ") + visible(error.excerpt));
         }
+        explainLoadFailure(documentText, error, failure);
         diagnostics.add(failure);
     }
     return diagnostics;

@@ -4,6 +4,7 @@
 #include "FileWrite.h"
 #include "PackedQuest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -16,7 +17,7 @@ constexpr qint64 kMaxProgram = 512 * 1024 * 1024;
 
 QString packHelp(const QString &tool)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("questc", 
         "Usage: %1 pack QUEST -o PROGRAM [--program PATH]\n"
         "\n"
         "Makes a copy of the game that carries QUEST in place of its own quest:\n"
@@ -62,30 +63,30 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
         } else if (!optionsEnded && (argument == u"-o" || argument == u"--output" || argument == u"--program")) {
             std::optional<QString> &target = argument == u"--program" ? program : output;
             if (target)
-                return QStringLiteral("pack: %1 given twice").arg(argument);
+                return QCoreApplication::translate("questc", "pack: %1 given twice").arg(argument);
             target = value(i);
             if (!target)
-                return QStringLiteral("pack: %1 needs a file name").arg(argument);
+                return QCoreApplication::translate("questc", "pack: %1 needs a file name").arg(argument);
         } else if (!optionsEnded && (argument.startsWith(u"--output=") || argument.startsWith(u"--program="))) {
             const bool isProgram = argument.startsWith(u"--program=");
             std::optional<QString> &target = isProgram ? program : output;
             if (target)
-                return QStringLiteral("pack: %1 given twice").arg(argument.section(u'=', 0, 0));
+                return QCoreApplication::translate("questc", "pack: %1 given twice").arg(argument.section(u'=', 0, 0));
             target = argument.section(u'=', 1);
         } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
-            return QStringLiteral("pack: unknown option '%1'").arg(argument);
+            return QCoreApplication::translate("questc", "pack: unknown option '%1'").arg(argument);
         } else if (!options.quest.isEmpty()) {
-            return QStringLiteral("pack: one quest file at a time");
+            return QCoreApplication::translate("questc", "pack: one quest file at a time");
         } else {
             options.quest = argument;
         }
     }
     if (options.quest.isEmpty())
-        return QStringLiteral("pack: no quest file given");
+        return QCoreApplication::translate("questc", "pack: no quest file given");
     if (!output)
-        return QStringLiteral("pack: no output program given (-o PROGRAM)");
+        return QCoreApplication::translate("questc", "pack: no output program given (-o PROGRAM)");
     if (output->isEmpty() || (program && program->isEmpty()))
-        return QStringLiteral("pack: empty file name");
+        return QCoreApplication::translate("questc", "pack: empty file name");
     options.output = *output;
     options.program = program.value_or(QString());
     return options;
@@ -112,16 +113,16 @@ std::optional<QString> writePackedProgram(const QByteArray &questResource, const
     const QString output = shownFileName(outputPath);
     const TFileRead read = readFileBounded(programPath, kMaxProgram, TFileKind::RegularOnly);
     if (read.tooLarge)
-        return QStringLiteral("the program %1 is larger than 512 MiB").arg(program);
+        return QCoreApplication::translate("questc", "the program %1 is larger than 512 MiB").arg(program);
     if (!read.error.isEmpty())
-        return QStringLiteral("cannot read the program %1: %2").arg(program, read.error);
+        return QCoreApplication::translate("questc", "cannot read the program %1: %2").arg(program, read.error);
 
     const std::optional<TFileIdentity> existing = fileIdentity(outputPath);
     if (existing && existing == questFile.identity)
-        return QStringLiteral("%1 is the quest %2 itself (the same file); the game would take its place and "
+        return QCoreApplication::translate("questc", "%1 is the quest %2 itself (the same file); the game would take its place and "
                               "the quest would be lost: name another output").arg(output, shownFileName(questPath));
     if (existing && existing == read.identity)
-        return QStringLiteral("%1 is the program %2 itself (the same file); name another output")
+        return QCoreApplication::translate("questc", "%1 is the program %2 itself (the same file); name another output")
             .arg(output, program);
 
     QByteArray packed;
@@ -133,6 +134,6 @@ std::optional<QString> writePackedProgram(const QByteArray &questResource, const
     // The copy runs as the program did: same permission bits, set-id bits dropped.
     const mode_t mode = read.mode & 0777;
     if (const std::optional<QString> failure = writeFileReplacing(outputPath, packed, mode))
-        return QStringLiteral("cannot write %1: %2").arg(output, *failure);
+        return QCoreApplication::translate("questc", "cannot write %1: %2").arg(output, *failure);
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Utf8.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -104,8 +105,8 @@ std::optional<TSourceForm> wideForm(const QByteArray &bytes)
 QString marked(const QByteArray &bytes)
 {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))
-               ? QStringLiteral("with a byte-order mark")
-               : QStringLiteral("without a byte-order mark");
+               ? QCoreApplication::translate("questc", "with a byte-order mark")
+               : QCoreApplication::translate("questc", "without a byte-order mark");
 }
 
 // A form questc does not read, named, with why at 1:1.
@@ -126,7 +127,7 @@ void markReported(TQuestSource &source, qsizetype index, qsizetype size)
 
 void noteNul(TQuestSource &source, const TPlace &place)
 {
-    addError(source.problems, place, [] { return QStringLiteral("a NUL byte (0x00), which no quest text may hold"); });
+    addError(source.problems, place, [] { return QCoreApplication::translate("questc", "a NUL byte (0x00), which no quest text may hold"); });
 }
 
 TQuestSource readUtf8(const QByteArray &bytes, qsizetype limit)
@@ -174,7 +175,7 @@ TQuestSource readWindows1251(const QByteArray &bytes, qsizetype limit)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (source.text.at(i) == QChar::ReplacementCharacter) {
             addError(source.problems, place, [&] {
-                return QStringLiteral("byte %1, for which Windows-1251 has no character").arg(hexBytes(bytes.sliced(i, 1)));
+                return QCoreApplication::translate("questc", "byte %1, for which Windows-1251 has no character").arg(hexBytes(bytes.sliced(i, 1)));
             });
             markReported(source, i, bytes.size());
         } else if (bytes[i] == '\0') {
@@ -187,7 +188,7 @@ TQuestSource readWindows1251(const QByteArray &bytes, qsizetype limit)
 
 QString wideName(TSourceForm form, const QByteArray &bytes)
 {
-    return QStringLiteral("%1, %2").arg(sourceFormName(form), marked(bytes));
+    return QCoreApplication::translate("questc", "%1, %2").arg(sourceFormName(form), marked(bytes));
 }
 
 } // namespace
@@ -196,7 +197,7 @@ TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
 {
     if (const std::optional<TSourceForm> wide = wideForm(bytes)) {
         return refused(*wide, limit,
-                       QStringLiteral("the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
+                       QCoreApplication::translate("questc", "the file is %1; questc reads a quest in UTF-8 or Windows-1251 "
                                       "or in the Base64 resource form: save it as UTF-8")
                            .arg(wideName(*wide, bytes)));
     }
@@ -206,16 +207,16 @@ TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
         // What the decoded bytes are instead of Windows-1251, if they read as
         // something else, and what to encode from.
         std::optional<QString> other;
-        QString source = QStringLiteral("the source");
+        QString source = QCoreApplication::translate("questc", "the source");
         if (const std::optional<TSourceForm> wide = wideForm(document)) {
             other = wideName(*wide, document);
         } else if (const TUtf8Share share = utf8Share(document); share.valid > 0 && share.isUtf8()) {
-            other = QStringLiteral("UTF-8");
-            source = QStringLiteral("the UTF-8 source");
+            other = QCoreApplication::translate("questc", "UTF-8");
+            source = QCoreApplication::translate("questc", "the UTF-8 source");
         }
         if (other) {
             return refused(TSourceForm::Base64Resource, limit,
-                           QStringLiteral("the Base64 text decodes to %1, but the resource form holds "
+                           QCoreApplication::translate("questc", "the Base64 text decodes to %1, but the resource form holds "
                                           "Windows-1251: run 'questc encode' on %2 instead")
                                .arg(*other, source));
         }
@@ -233,17 +234,17 @@ QString sourceFormName(TSourceForm form)
 {
     switch (form) {
     case TSourceForm::Utf8Xml:
-        return QStringLiteral("UTF-8 XML");
+        return QCoreApplication::translate("questc", "UTF-8 XML");
     case TSourceForm::Windows1251Xml:
-        return QStringLiteral("Windows-1251 XML");
+        return QCoreApplication::translate("questc", "Windows-1251 XML");
     case TSourceForm::Base64Resource:
-        return QStringLiteral("the Base64 resource form");
+        return QCoreApplication::translate("questc", "the Base64 resource form");
     case TSourceForm::Utf16LittleEndian:
-        return QStringLiteral("UTF-16 little-endian text");
+        return QCoreApplication::translate("questc", "UTF-16 little-endian text");
     case TSourceForm::Utf16BigEndian:
-        return QStringLiteral("UTF-16 big-endian text");
+        return QCoreApplication::translate("questc", "UTF-16 big-endian text");
     case TSourceForm::Utf32:
-        return QStringLiteral("UTF-32 text");
+        return QCoreApplication::translate("questc", "UTF-32 text");
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include "QuestSend.h"
 #include "QuestSource.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 
@@ -20,7 +21,9 @@
 
 namespace {
 
-const QString kToolHelp = QStringLiteral(
+QString toolHelp()
+{
+    return QCoreApplication::translate("questc", 
     "Usage: questc COMMAND [OPTIONS] FILE...\n"
     "\n"
     "Tools for authors of the quest that the program carries.\n"
@@ -39,8 +42,11 @@ const QString kToolHelp = QStringLiteral(
     "Run 'questc COMMAND --help' for the details of a command.\n"
     "Exit status: 0 on success, 1 when a quest has errors or a command fails,\n"
     "2 on bad usage.\n");
+}
 
-const QString kCheckHelp = QStringLiteral(
+QString checkHelp()
+{
+    return QCoreApplication::translate("questc", 
     "Usage: questc check FILE...\n"
     "\n"
     "Reads each quest file, says in which form it was read, and reports every\n"
@@ -53,8 +59,11 @@ const QString kCheckHelp = QStringLiteral(
     "\n"
     "Exit status: 0 when no file has errors, 1 when one has or cannot be read,\n"
     "2 on bad usage.\n");
+}
 
-const QString kEncodeHelp = QStringLiteral(
+QString encodeHelp()
+{
+    return QCoreApplication::translate("questc", 
     "Usage: questc encode FILE [-o OUT]\n"
     "\n"
     "Writes the quest in the form the program carries: the document in\n"
@@ -64,8 +73,11 @@ const QString kEncodeHelp = QStringLiteral(
     "\n"
     "Options:\n"
     "  -o, --output OUT  write to OUT instead of standard output\n");
+}
 
-const QString kPlayHelp = QStringLiteral(
+QString playHelp()
+{
+    return QCoreApplication::translate("questc", 
     "Usage: questc play FILE\n"
     "\n"
     "Plays the quest through the program's own quest reader and prints the\n"
@@ -74,6 +86,7 @@ const QString kPlayHelp = QStringLiteral(
     "the reply. Reads one answer per line from standard input; an empty line\n"
     "is skipped, as the window cannot send an empty text. Ends at the end of\n"
     "the quest or of the input.\n");
+}
 
 // False when the bytes did not all go out: the standard streams of
 // main() write all or fail, and fail at once after a first failure.
@@ -96,7 +109,7 @@ QString named(const QString &text, const TQuestcIo &io)
 
 int usageError(const TQuestcIo &io, const QString &problem)
 {
-    write(io.err, named(QStringLiteral("questc: %1\nTry 'questc --help'.\n"), io).arg(problem));
+    write(io.err, named(QCoreApplication::translate("questc", "questc: %1\nTry 'questc --help'.\n"), io).arg(problem));
     return qeUsage;
 }
 
@@ -105,9 +118,16 @@ bool isHelp(const QString &argument)
     return argument == u"--help" || argument == u"-h";
 }
 
+// `many` is "%n things", marked for translation where it is written: a
+// translation gives the language's own forms; English has its two.
 QString plural(qsizetype count, const char *one, const char *many)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
+    const int n = int(count);
+    const QString untranslated = QString::fromLatin1(many).replace(QStringLiteral("%n"), QString::number(n));
+    const QString translated = QCoreApplication::translate("questc", many, nullptr, n);
+    if (translated != untranslated)
+        return translated;
+    return QString::fromLatin1(count == 1 ? one : many).replace(QStringLiteral("%n"), QString::number(count));
 }
 
 // A quest is a few kilobytes; this bounds what a mistaken argument
@@ -127,8 +147,8 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     for (const TDiagnostic &diagnostic : diagnostics.kept())
         writeDiagnostic(device, fileName, diagnostic);
     if (diagnostics.leftOut() > 0) {
-        write(device, QStringLiteral("%1: %2 left out; only the first %3 of a file are shown\n")
-                          .arg(fileName, plural(diagnostics.leftOut(), "more problem", "more problems"))
+        write(device, QCoreApplication::translate("questc", "%1: %2 left out; only the first %3 of a file are shown\n")
+                          .arg(fileName, plural(diagnostics.leftOut(), "%n more problem", QT_TRANSLATE_N_NOOP("questc", "%n more problems")))
                           .arg(diagnostics.limit()));
     }
 }
@@ -137,12 +157,12 @@ std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileN
 {
     TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
     if (read.tooLarge) {
-        write(io.err, named(QStringLiteral("questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
                           .arg(shownFileName(fileName)));
         return std::nullopt;
     }
     if (!read.error.isEmpty()) {
-        write(io.err, named(QStringLiteral("questc: cannot read %1: %2\n"), io).arg(shownFileName(fileName), read.error));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: cannot read %1: %2\n"), io).arg(shownFileName(fileName), read.error));
         return std::nullopt;
     }
     return read;
@@ -218,11 +238,11 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
         return std::nullopt;
     const TQuestFile questFile = questFromFile(read->bytes, shownFileName(fileName));
     if (!questFile.damage.isEmpty()) {
-        write(io.err, named(QStringLiteral("questc: %1: %2\n"), io).arg(command, questFile.damage));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1: %2\n"), io).arg(command, questFile.damage));
         return std::nullopt;
     }
     if (questFile.builtIn) {
-        write(io.err, named(QStringLiteral("questc: %1: %2 is a game without a packed quest: it plays the quest "
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1: %2 is a game without a packed quest: it plays the quest "
                                            "built into it, which only the game itself shows\n"), io)
                           .arg(command, shownFileName(fileName)));
         return std::nullopt;
@@ -245,11 +265,11 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
         ++errorsShown;
     }
     if (errorsShown < diagnostics.errors()) {
-        write(io.err, QStringLiteral("%1: %2 left out\n")
-                          .arg(shown, plural(diagnostics.errors() - errorsShown, "more error", "more errors")));
+        write(io.err, QCoreApplication::translate("questc", "%1: %2 left out\n")
+                          .arg(shown, plural(diagnostics.errors() - errorsShown, "%n more error", QT_TRANSLATE_N_NOOP("questc", "%n more errors"))));
     }
-    write(io.err, named(QStringLiteral("questc: %1: %2 has %3; see 'questc check %2'\n"), io)
-                      .arg(command, shown, plural(diagnostics.errors(), "error", "errors")));
+    write(io.err, named(QCoreApplication::translate("questc", "questc: %1: %2 has %3; see 'questc check %2'\n"), io)
+                      .arg(command, shown, plural(diagnostics.errors(), "%n error", QT_TRANSLATE_N_NOOP("questc", "%n errors"))));
     return std::nullopt;
 }
 
@@ -270,17 +290,17 @@ std::variant<QStringList, int> fileArguments(const QStringList &arguments, const
             return qeOk;
         }
         if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1)
-            return usageError(io, QStringLiteral("%1: unknown option '%2'").arg(command, argument));
+            return usageError(io, QCoreApplication::translate("questc", "%1: unknown option '%2'").arg(command, argument));
         files << argument;
     }
     if (files.isEmpty())
-        return usageError(io, QStringLiteral("%1: no quest file given").arg(command));
+        return usageError(io, QCoreApplication::translate("questc", "%1: no quest file given").arg(command));
     return files;
 }
 
 int runCheck(const QStringList &arguments, const TQuestcIo &io)
 {
-    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("check"), kCheckHelp, io);
+    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("check"), checkHelp(), io);
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const QStringList &files = std::get<QStringList>(parsed);
@@ -297,31 +317,31 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
         const QString shown = shownFileName(fileName);
         const TQuestFile questFile = questFromFile(*bytes, shown);
         if (!questFile.damage.isEmpty()) {
-            write(io.out, QStringLiteral("%1: error: %2\n").arg(shown, questFile.damage));
+            write(io.out, QCoreApplication::translate("questc", "%1: error: %2\n").arg(shown, questFile.damage));
             ++errors;
             continue;
         }
         if (questFile.builtIn) {
-            write(io.out, QStringLiteral("%1: a game without a packed quest: it plays the quest built into it\n")
+            write(io.out, QCoreApplication::translate("questc", "%1: a game without a packed quest: it plays the quest built into it\n")
                               .arg(shown));
             continue;
         }
         const TQuestSource &source = questFile.source;
         QString form = sourceFormName(source.form);
         if (questFile.game)
-            form = QStringLiteral("the quest packed into %1, %2").arg(shown, form);
+            form = QCoreApplication::translate("questc", "the quest packed into %1, %2").arg(shown, form);
         if (source.form == TSourceForm::Base64Resource && !source.refused)
-            form += QStringLiteral(" (positions are in the decoded document)");
-        write(io.out, QStringLiteral("%1: read as %2\n").arg(shown, form));
+            form += QCoreApplication::translate("questc", " (positions are in the decoded document)");
+        write(io.out, QCoreApplication::translate("questc", "%1: read as %2\n").arg(shown, form));
         const TDiagnosticList diagnostics = questDiagnostics(source);
         writeDiagnostics(io.out, shown, diagnostics);
         errors += diagnostics.errors();
         warnings += diagnostics.warnings();
         notes += diagnostics.notes();
     }
-    write(io.out, QStringLiteral("checked %1: %2, %3, %4\n")
-                      .arg(plural(files.size(), "file", "files"), plural(errors, "error", "errors"),
-                           plural(warnings, "warning", "warnings"), plural(notes, "note", "notes")));
+    write(io.out, QCoreApplication::translate("questc", "checked %1: %2, %3, %4\n")
+                      .arg(plural(files.size(), "%n file", QT_TRANSLATE_N_NOOP("questc", "%n files")), plural(errors, "%n error", QT_TRANSLATE_N_NOOP("questc", "%n errors")),
+                           plural(warnings, "%n warning", QT_TRANSLATE_N_NOOP("questc", "%n warnings")), plural(notes, "%n note", QT_TRANSLATE_N_NOOP("questc", "%n notes"))));
     return errors == 0 ? qeOk : qeProblems;
 }
 
@@ -336,30 +356,30 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
         if (option && argument == u"--") {
             optionsEnded = true;
         } else if (option && isHelp(argument)) {
-            write(io.out, named(kEncodeHelp, io));
+            write(io.out, named(encodeHelp(), io));
             return qeOk;
         } else if (option && (argument == u"-o" || argument == u"--output")) {
             if (i + 1 >= arguments.size())
-                return usageError(io, QStringLiteral("encode: %1 needs a file name").arg(argument));
+                return usageError(io, QCoreApplication::translate("questc", "encode: %1 needs a file name").arg(argument));
             if (output)
-                return usageError(io, QStringLiteral("encode: more than one output file"));
+                return usageError(io, QCoreApplication::translate("questc", "encode: more than one output file"));
             output = arguments.at(++i);
         } else if (option && argument.startsWith(u"--output=")) {
             if (output)
-                return usageError(io, QStringLiteral("encode: more than one output file"));
+                return usageError(io, QCoreApplication::translate("questc", "encode: more than one output file"));
             output = argument.mid(9);
         } else if (option) {
-            return usageError(io, QStringLiteral("encode: unknown option '%1'").arg(argument));
+            return usageError(io, QCoreApplication::translate("questc", "encode: unknown option '%1'").arg(argument));
         } else if (!input.isEmpty()) {
-            return usageError(io, QStringLiteral("encode: one quest file at a time"));
+            return usageError(io, QCoreApplication::translate("questc", "encode: one quest file at a time"));
         } else {
             input = argument;
         }
     }
     if (input.isEmpty())
-        return usageError(io, QStringLiteral("encode: no quest file given"));
+        return usageError(io, QCoreApplication::translate("questc", "encode: no quest file given"));
     if (output && output->isEmpty())
-        return usageError(io, QStringLiteral("encode: empty output file name"));
+        return usageError(io, QCoreApplication::translate("questc", "encode: empty output file name"));
 
     // The source is read whole before anything is written, so -o naming the
     // source itself replaces it only with the complete result.
@@ -373,7 +393,7 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
         return qeOk;
     }
     if (const std::optional<QString> error = writeFileReplacing(*output, resource)) {
-        write(io.err, named(QStringLiteral("questc: cannot write %1: %2\n"), io).arg(shownFileName(*output), *error));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: cannot write %1: %2\n"), io).arg(shownFileName(*output), *error));
         return qeProblems;
     }
     return qeOk;
@@ -381,12 +401,12 @@ int runEncode(const QStringList &arguments, const TQuestcIo &io)
 
 int runPlay(const QStringList &arguments, const TQuestcIo &io)
 {
-    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("play"), kPlayHelp, io);
+    const std::variant<QStringList, int> parsed = fileArguments(arguments, QStringLiteral("play"), playHelp(), io);
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const QStringList &files = std::get<QStringList>(parsed);
     if (files.size() > 1)
-        return usageError(io, QStringLiteral("play: one quest file at a time"));
+        return usageError(io, QCoreApplication::translate("questc", "play: one quest file at a time"));
     const QString &input = files.first();
 
     const std::optional<TQuestSource> source = readSoundQuest(io, input, QStringLiteral("play"));
@@ -409,12 +429,12 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
             if (line.kind == TInputLine::End)
                 break;
             if (line.kind == TInputLine::Failed) {
-                write(io.err, named(QStringLiteral("questc: play: cannot read standard input: %1\n"), io)
+                write(io.err, named(QCoreApplication::translate("questc", "questc: play: cannot read standard input: %1\n"), io)
                                   .arg(line.failure));
                 return qeProblems;
             }
             if (line.kind == TInputLine::TooLong) {
-                write(io.err, named(QStringLiteral("questc: play: line %1 of standard input is longer than %2 "
+                write(io.err, named(QCoreApplication::translate("questc", "questc: play: line %1 of standard input is longer than %2 "
                                                    "characters, the longest answer the game takes; play "
                                                    "stops there\n"), io)
                                   .arg(lineNumber)
@@ -428,7 +448,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
                 SendToQuest(reader, line.text, addLine);
         }
     } catch (const EQuestError &error) {
-        write(io.err, named(QStringLiteral("questc: play: %1\n"), io).arg(error.message()));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: play: %1\n"), io).arg(error.message()));
         return qeProblems;
     }
     return written ? qeOk : qeProblems;
@@ -456,50 +476,50 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
     if (program.isEmpty()) {
         program = defaultPackedProgram(io.folder, options.output);
         if (!fileIdentity(program)) {
-            write(io.err, QStringLiteral("%1: pack: the game is not installed beside the tool (%2); "
+            write(io.err, QCoreApplication::translate("questc", "%1: pack: the game is not installed beside the tool (%2); "
                                          "name it with --program PATH\n").arg(io.program, shownFileName(program)));
             return qeProblems;
         }
     }
     if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), questFile,
                                                                   options.quest, program, options.output)) {
-        write(io.err, QStringLiteral("%1: pack: %2\n").arg(io.program, *failure));
+        write(io.err, QCoreApplication::translate("questc", "%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
     // What check would say of the quest, then what was made of it.
     const QString shownQuest = shownFileName(options.quest);
     writeDiagnostics(io.out, shownQuest, findings);
-    write(io.out, QStringLiteral("wrote %1: the game with the quest %2 (%3, %4)\n")
+    write(io.out, QCoreApplication::translate("questc", "wrote %1: the game with the quest %2 (%3, %4)\n")
                       .arg(shownFileName(options.output), shownQuest,
-                           plural(questEntryCount(source->text), "entry", "entries"),
-                           plural(questFile.bytes.size(), "byte", "bytes")));
+                           plural(questEntryCount(source->text), "%n entry", QT_TRANSLATE_N_NOOP("questc", "%n entries")),
+                           plural(questFile.bytes.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
     return qeOk;
 }
 
 int runCommand(const QStringList &arguments, const TQuestcIo &io)
 {
     if (arguments.isEmpty())
-        return usageError(io, QStringLiteral("no command given"));
+        return usageError(io, QCoreApplication::translate("questc", "no command given"));
 
     const QString &command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (isHelp(command)) {
-        write(io.out, named(kToolHelp, io));
+        write(io.out, named(toolHelp(), io));
         return qeOk;
     }
     if (command == u"help") {
         if (rest.isEmpty())
-            write(io.out, named(kToolHelp, io));
+            write(io.out, named(toolHelp(), io));
         else if (rest.first() == u"check")
-            write(io.out, named(kCheckHelp, io));
+            write(io.out, named(checkHelp(), io));
         else if (rest.first() == u"encode")
-            write(io.out, named(kEncodeHelp, io));
+            write(io.out, named(encodeHelp(), io));
         else if (rest.first() == u"play")
-            write(io.out, named(kPlayHelp, io));
+            write(io.out, named(playHelp(), io));
         else if (rest.first() == u"pack")
             write(io.out, packHelp(io.program));
         else
-            return usageError(io, QStringLiteral("unknown command '%1'").arg(rest.first()));
+            return usageError(io, QCoreApplication::translate("questc", "unknown command '%1'").arg(rest.first()));
         return qeOk;
     }
     if (command == u"check")
@@ -510,7 +530,7 @@ int runCommand(const QStringList &arguments, const TQuestcIo &io)
         return runPlay(rest, io);
     if (command == u"pack")
         return runPack(rest, io);
-    return usageError(io, QStringLiteral("unknown command '%1'").arg(command));
+    return usageError(io, QCoreApplication::translate("questc", "unknown command '%1'").arg(command));
 }
 
 } // namespace
@@ -520,15 +540,15 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
     try {
         return runCommand(arguments, io);
     } catch (const EEncodingError &error) {
-        write(io.err, named(QStringLiteral("questc: %1: iconv cannot convert %2; are glibc's code-page modules "
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1: iconv cannot convert %2; are glibc's code-page modules "
                                            "(gconv) installed?\n"), io)
                           .arg(error.message(), QLatin1StringView(kResourceCodePage)));
     } catch (const EQuestError &error) {
-        write(io.err, named(QStringLiteral("questc: %1\n"), io).arg(error.message()));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1\n"), io).arg(error.message()));
     } catch (const std::bad_alloc &) {
-        write(io.err, named(QStringLiteral("questc: out of memory\n"), io));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: out of memory\n"), io));
     } catch (const std::exception &error) {
-        write(io.err, named(QStringLiteral("questc: %1\n"), io).arg(QString::fromLocal8Bit(error.what())));
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1\n"), io).arg(QString::fromLocal8Bit(error.what())));
     }
     return qeProblems;
 }

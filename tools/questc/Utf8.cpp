@@ -1,5 +1,6 @@
 #include "Utf8.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -65,18 +66,18 @@ QString utf8Problem(QByteArrayView bytes, qsizetype at, const TUtf8Step &step)
     case TUtf8Fault::None:
         break;
     case TUtf8Fault::StrayByte:
-        return QStringLiteral("byte %1 is not valid UTF-8").arg(hex);
+        return QCoreApplication::translate("questc", "byte %1 is not valid UTF-8").arg(hex);
     case TUtf8Fault::CutShort:
-        return step.length == 1 ? QStringLiteral("byte %1 begins a UTF-8 sequence that is cut short").arg(hex)
-                                : QStringLiteral("bytes %1 begin a UTF-8 sequence that is cut short").arg(hex);
+        return step.length == 1 ? QCoreApplication::translate("questc", "byte %1 begins a UTF-8 sequence that is cut short").arg(hex)
+                                : QCoreApplication::translate("questc", "bytes %1 begin a UTF-8 sequence that is cut short").arg(hex);
     case TUtf8Fault::Overlong:
-        return QStringLiteral("bytes %1 are an overlong form of %2, which UTF-8 does not allow")
+        return QCoreApplication::translate("questc", "bytes %1 are an overlong form of %2, which UTF-8 does not allow")
             .arg(hex, codePoint(step.decoded));
     case TUtf8Fault::Surrogate:
-        return QStringLiteral("bytes %1 encode the surrogate %2, which UTF-8 does not allow")
+        return QCoreApplication::translate("questc", "bytes %1 encode the surrogate %2, which UTF-8 does not allow")
             .arg(hex, codePoint(step.decoded));
     case TUtf8Fault::BeyondUnicode:
-        return QStringLiteral("bytes %1 lie beyond Unicode").arg(hex);
+        return QCoreApplication::translate("questc", "bytes %1 lie beyond Unicode").arg(hex);
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -18,6 +20,10 @@ int main(int argc, char *argv[])
 
     try {
         QCoreApplication app(argc, argv);
+        // The user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); English without a translation.
+        QTranslator translator;
+        if (translator.load(QLocale::system(), QStringLiteral("questc"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+            app.installTranslator(&translator);
 
         TStandardStream out(TStandardStream::TWhich::Output);
         TStandardStream err(TStandardStream::TWhich::Error);
@@ -33,8 +39,8 @@ int main(int argc, char *argv[])
 
         int exitCode = runQuestc(arguments, io);
         if (!outOpen || out.failed()) {
-            const QString reason = outOpen ? out.failure() : QStringLiteral("it is closed");
-            err.write(QStringLiteral("%1: cannot write to standard output: %2\n").arg(io.program, reason).toUtf8());
+            const QString reason = outOpen ? out.failure() : QCoreApplication::translate("questc", "it is closed");
+            err.write(QCoreApplication::translate("questc", "%1: cannot write to standard output: %2\n").arg(io.program, reason).toUtf8());
             if (exitCode == qeOk)
                 exitCode = qeProblems;
         }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The program's name as it was called, without directories, for messages.
+QString programShortName();

@@ -1,0 +1,8 @@
+#include "ProgramFile.h"
+
+#include <cerrno>
+
+QString programShortName()
+{
+    return QString::fromLocal8Bit(program_invocation_short_name);
+}

@@ -1,0 +1,202 @@
+// The tool's messages in Russian: every message of the sources has a
+// finished translation, and the tool speaks the user's language while the
+// severity words stay English for editors' problem matchers.
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#ifndef QUESTC_PROGRAM
+#error "QUESTC_PROGRAM names the questc binary"
+#endif
+
+namespace {
+
+struct TMessage
+{
+    QString source;
+    QStringList translations;
+    bool finished = false;
+};
+
+QList<TMessage> messagesOf(const QString &path)
+{
+    QList<TMessage> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"message") {
+            messages.append(TMessage());
+        } else if (reader.isStartElement() && reader.name() == u"source") {
+            messages.last().source = reader.readElementText();
+        } else if (reader.isStartElement() && reader.name() == u"translation") {
+            const QString type = reader.attributes().value(QStringLiteral("type")).toString();
+            messages.last().finished = type.isEmpty();
+        } else if (reader.isStartElement() && reader.name() == u"numerusform") {
+            messages.last().translations << reader.readElementText();
+        } else if (reader.isCharacters() && !reader.isWhitespace() && !messages.isEmpty()
+                   && messages.last().translations.isEmpty()) {
+            messages.last().translations << reader.text().toString();
+        }
+    }
+    return messages;
+}
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun runQuestc(const QStringList &arguments, const QStringList &environment)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUESTC_PROGRAM), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestQuestcTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyMessageHasAFinishedRussianTranslation();
+    void translationsKeepThePlaceholders();
+    void messagesFollowTheUserLanguage_data();
+    void messagesFollowTheUserLanguage();
+
+private:
+    QString FTs;
+};
+
+void TestQuestcTranslations::initTestCase()
+{
+    FTs = QFINDTESTDATA("../../tools/questc/translations/questc_ru.ts");
+    QVERIFY(!FTs.isEmpty());
+    QVERIFY(QDir::setCurrent(QFINDTESTDATA("data")));
+}
+
+void TestQuestcTranslations::everyMessageHasAFinishedRussianTranslation()
+{
+    const QList<TMessage> messages = messagesOf(FTs);
+    QVERIFY(!messages.isEmpty());
+    for (const TMessage &message : messages) {
+        QVERIFY2(message.finished, qPrintable(message.source));
+        QVERIFY2(!message.translations.isEmpty(), qPrintable(message.source));
+        for (const QString &translation : message.translations)
+            QVERIFY2(!translation.trimmed().isEmpty(), qPrintable(message.source));
+    }
+
+    // The sources hold no message that the file lacks: lupdate, run on them
+    // afresh, finds the same source texts.
+    const QString lupdate = u"/usr/lib/qt6/bin/lupdate"_qs;
+    if (!QFile::exists(lupdate))
+        QSKIP("lupdate (qt6-l10n-tools) is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fresh = folder.filePath(u"fresh.ts"_qs);
+    QProcess process;
+    process.start(lupdate, {u"-locations"_qs, u"none"_qs, u"-silent"_qs,
+                            QFileInfo(FTs).dir().filePath(u".."_qs), u"-ts"_qs, fresh});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QStringList inSources;
+    for (const TMessage &message : messagesOf(fresh))
+        inSources << message.source;
+    QStringList inFile;
+    for (const TMessage &message : messages)
+        inFile << message.source;
+    inSources.sort();
+    inFile.sort();
+    QCOMPARE(inFile, inSources);
+}
+
+void TestQuestcTranslations::translationsKeepThePlaceholders()
+{
+    // A %1 lost or a "questc" renamed would garble the message.
+    const QRegularExpression placeholder(u"%[0-9n]"_qs);
+    for (const TMessage &message : messagesOf(FTs)) {
+        QStringList wanted;
+        for (auto it = placeholder.globalMatch(message.source); it.hasNext();)
+            wanted << it.next().captured();
+        wanted.removeDuplicates();
+        wanted.sort();
+        for (const QString &translation : message.translations) {
+            QStringList found;
+            for (auto it = placeholder.globalMatch(translation); it.hasNext();)
+                found << it.next().captured();
+            found.removeDuplicates();
+            found.sort();
+            QVERIFY2(found == wanted, qPrintable(message.source + u" -> "_qs + translation));
+            QCOMPARE(translation.count(u"questc"_qs), message.source.count(u"questc"_qs));
+        }
+    }
+}
+
+void TestQuestcTranslations::messagesFollowTheUserLanguage_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("russian");
+    QTest::addRow("no language set: English") << QStringList() << false;
+    QTest::addRow("LANG=C: English") << QStringList{u"LANG=C"_qs} << false;
+    QTest::addRow("LANG=de_DE.UTF-8, no German: English") << QStringList{u"LANG=de_DE.UTF-8"_qs} << false;
+    QTest::addRow("LANG=ru_RU.UTF-8: Russian") << QStringList{u"LANG=ru_RU.UTF-8"_qs} << true;
+    QTest::addRow("LC_ALL=ru_RU.UTF-8 over LANG=C: Russian")
+        << QStringList{u"LANG=C"_qs, u"LC_ALL=ru_RU.UTF-8"_qs} << true;
+    QTest::addRow("LC_ALL=C over LANG=ru_RU.UTF-8: English")
+        << QStringList{u"LANG=ru_RU.UTF-8"_qs, u"LC_ALL=C"_qs} << false;
+}
+
+void TestQuestcTranslations::messagesFollowTheUserLanguage()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, russian);
+
+    const TRun checked = runQuestc({u"check"_qs, u"duplicate-answer.xml"_qs, u"nul-byte.xml"_qs}, environment);
+    QCOMPARE(checked.exitCode, 1);
+    const QStringList lines = checked.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 4);
+    // The machine-readable form stays: FILE:LINE:COLUMN: error|warning|note: text.
+    const QRegularExpression finding(u"^[^:]+:\\d+:\\d+: (error|warning|note): .+$"_qs);
+    QCOMPARE(lines.filter(finding).size(), 7);
+    QVERIFY2(lines.contains(russian ? u"duplicate-answer.xml:9:4: warning: ответ \" ветер \" шага 1 указан дважды"_qs
+                                    : u"duplicate-answer.xml:9:4: warning: answer \" ветер \" of entry 1 is listed twice"_qs),
+             qPrintable(checked.out));
+    QVERIFY2(lines.contains(russian ? u"nul-byte.xml:4:16: error: байт NUL (0x00), которого не может быть в тексте квеста"_qs
+                                    : u"nul-byte.xml:4:16: error: a NUL byte (0x00), which no quest text may hold"_qs),
+             qPrintable(checked.out));
+    // The loader's reason is the game's own text, in every language.
+    QVERIFY2(lines.contains(u"nul-byte.xml:4:17: error: Unexpected character U+0000."_qs), qPrintable(checked.out));
+    QCOMPARE(lines.last(), russian ? u"проверено: 2 файла; 2 ошибки, 2 предупреждения, 3 замечания"_qs
+                                   : u"checked 2 files: 2 errors, 2 warnings, 3 notes"_qs);
+    QCOMPARE(lines.first(), russian ? u"duplicate-answer.xml: прочитан как XML в UTF-8"_qs
+                                    : u"duplicate-answer.xml: read as UTF-8 XML"_qs);
+
+    const TRun help = runQuestc({u"--help"_qs}, environment);
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.out.startsWith(u"Использование: questc КОМАНДА"_qs), russian);
+    QCOMPARE(help.out.startsWith(u"Usage: questc COMMAND"_qs), !russian);
+}
+
+QTEST_GUILESS_MAIN(TestQuestcTranslations)
+#include "tst_questctranslations.moc"

@@ -1,0 +1,667 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>questc</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message>
+        <source>empty file name</source>
+        <translation>пустое имя файла</translation>
+    </message>
+    <message>
+        <source>it is closed</source>
+        <translation>он закрыт</translation>
+    </message>
+    <message>
+        <source>%1: cannot write to standard output: %2
+</source>
+        <translation>%1: не удаётся писать в стандартный вывод: %2
+</translation>
+    </message>
+    <message>
+        <source>Usage: questc COMMAND [OPTIONS] FILE...
+
+Tools for authors of the quest that the program carries.
+
+Commands:
+  check FILE...         report every problem of quest files, like a compiler
+  encode FILE [-o OUT]  write the resource form that the build embeds
+  play FILE             play a quest in the terminal, one answer per input line
+  pack QUEST -o PROGRAM
+                        write a copy of the game that carries QUEST
+
+A quest file is UTF-8 XML, Windows-1251 XML or the Base64 resource form;
+questc recognises which and says so. A file larger than 16 MiB is refused.
+&apos;--&apos; ends the options: every argument after it is a file name.
+
+Run &apos;questc COMMAND --help&apos; for the details of a command.
+Exit status: 0 on success, 1 when a quest has errors or a command fails,
+2 on bad usage.
+</source>
+        <translation>Использование: questc КОМАНДА [ПАРАМЕТРЫ] ФАЙЛ...
+
+Инструменты для авторов квеста, который несёт программа.
+
+Команды:
+  check ФАЙЛ...         сообщить обо всех ошибках в файлах квестов, как компилятор
+  encode ФАЙЛ [-o КУДА] записать ресурс в том виде, в каком его встраивает сборка
+  play ФАЙЛ             сыграть квест в терминале, по одному ответу в строке
+  pack КВЕСТ -o ПРОГРАММА
+                        записать копию игры, которая несёт КВЕСТ
+
+Файл квеста — это XML в UTF-8, XML в Windows-1251 или ресурс в Base64;
+questc распознаёт, что именно, и сообщает об этом. Файл больше 16 МиБ
+не принимается. &apos;--&apos; завершает параметры: всё после него — имена файлов.
+
+Подробнее о команде: &apos;questc КОМАНДА --help&apos;.
+Код выхода: 0 при успехе, 1, если в квесте есть ошибки или команда
+не удалась, 2 при неверном вызове.
+</translation>
+    </message>
+    <message>
+        <source>Usage: questc check FILE...
+
+Reads each quest file, says in which form it was read, and reports every
+problem as
+  FILE:LINE:COLUMN: error|warning|note: text
+followed by a one-line summary. Lines and columns count from 1; for the
+Base64 resource form they are positions in the decoded document. At most
+100 problems of a file are shown, the earliest; a closing line says how
+many more there are, and the summary counts them all.
+
+Exit status: 0 when no file has errors, 1 when one has or cannot be read,
+2 on bad usage.
+</source>
+        <translation>Использование: questc check ФАЙЛ...
+
+Читает каждый файл квеста, говорит, в каком виде он прочитан, и сообщает
+о каждой ошибке в виде
+  ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning|note: текст
+(error — ошибка, warning — предупреждение, note — замечание), а в конце
+пишет итог одной строкой. Строки и столбцы считаются с 1; для ресурса
+в Base64 это места в раскодированном документе. Показываются не больше
+100 первых ошибок файла; последняя строка говорит, сколько ещё осталось,
+а итог считает все.
+
+Код выхода: 0, если ни в одном файле нет ошибок, 1, если есть или файл
+не читается, 2 при неверном вызове.
+</translation>
+    </message>
+    <message>
+        <source>Usage: questc encode FILE [-o OUT]
+
+Writes the quest in the form the program carries: the document in
+Windows-1251, in Base64, in lines of 76 characters joined by CR LF, with
+no line end after the last. A quest with errors is not encoded; its errors
+go to standard error.
+
+Options:
+  -o, --output OUT  write to OUT instead of standard output
+</source>
+        <translation>Использование: questc encode ФАЙЛ [-o КУДА]
+
+Записывает квест в том виде, в каком его несёт программа: документ
+в Windows-1251, в Base64, строками по 76 знаков через CR LF, без конца
+строки после последней. Квест с ошибками не кодируется; его ошибки
+пишутся в стандартный поток ошибок.
+
+Параметры:
+  -o, --output КУДА  писать в файл КУДА, а не в стандартный вывод
+</translation>
+    </message>
+    <message>
+        <source>Usage: questc play FILE
+
+Plays the quest through the program&apos;s own quest reader and prints the
+transcript as the chat window writes it: the date and time, &quot;: &quot;, then
+the character&apos;s message, the echo &quot;Vemo - ANSWER&quot; of each answer, or
+the reply. Reads one answer per line from standard input; an empty line
+is skipped, as the window cannot send an empty text. Ends at the end of
+the quest or of the input.
+</source>
+        <translation>Использование: questc play ФАЙЛ
+
+Играет квест через собственный читатель квеста программы и печатает
+переписку так, как её пишет окно чата: дата и время, &quot;: &quot;, затем
+сообщение персонажа, эхо &quot;Vemo - ОТВЕТ&quot; каждого ответа или реплика.
+Читает по одному ответу в строке из стандартного ввода; пустая строка
+пропускается, так как окно не может отправить пустой текст. Заканчивает
+в конце квеста или ввода.
+</translation>
+    </message>
+    <message>
+        <source>questc: %1
+Try &apos;questc --help&apos;.
+</source>
+        <translation>questc: %1
+См. &apos;questc --help&apos;.
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 left out; only the first %3 of a file are shown
+</source>
+        <translation>%1: пропущено: %2; показываются только первые %3 ошибок файла
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more problems</source>
+        <translation>
+            <numerusform>ещё %n ошибка</numerusform>
+            <numerusform>ещё %n ошибки</numerusform>
+            <numerusform>ещё %n ошибок</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>questc: %1 is larger than 16 MiB, too large for a quest
+</source>
+        <translation>questc: %1 больше 16 МиБ, слишком велик для квеста
+</translation>
+    </message>
+    <message>
+        <source>questc: cannot read %1: %2
+</source>
+        <translation>questc: не удаётся прочитать %1: %2
+</translation>
+    </message>
+    <message>
+        <source>questc: %1: %2
+</source>
+        <translation>questc: %1: %2
+</translation>
+    </message>
+    <message>
+        <source>questc: %1: %2 is a game without a packed quest: it plays the quest built into it, which only the game itself shows
+</source>
+        <translation>questc: %1: %2 — игра без упакованного квеста: она играет встроенный в неё квест, который показывает только сама игра
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 left out
+</source>
+        <translation>%1: пропущено: %2
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more errors</source>
+        <translation>
+            <numerusform>ещё %n ошибка</numerusform>
+            <numerusform>ещё %n ошибки</numerusform>
+            <numerusform>ещё %n ошибок</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>questc: %1: %2 has %3; see &apos;questc check %2&apos;
+</source>
+        <translation>questc: %1: в %2 — %3; см. &apos;questc check %2&apos;
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: unknown option &apos;%2&apos;</source>
+        <translation>%1: неизвестный параметр &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: no quest file given</source>
+        <translation>%1: не указан файл квеста</translation>
+    </message>
+    <message>
+        <source>%1: error: %2
+</source>
+        <translation>%1: error: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: a game without a packed quest: it plays the quest built into it
+</source>
+        <translation>%1: игра без упакованного квеста: она играет встроенный в неё квест
+</translation>
+    </message>
+    <message>
+        <source>the quest packed into %1, %2</source>
+        <translation>квест, упакованный в %1, %2</translation>
+    </message>
+    <message>
+        <source> (positions are in the decoded document)</source>
+        <translation> (места указаны в раскодированном документе)</translation>
+    </message>
+    <message>
+        <source>%1: read as %2
+</source>
+        <translation>%1: прочитан как %2
+</translation>
+    </message>
+    <message>
+        <source>checked %1: %2, %3, %4
+</source>
+        <translation>проверено: %1; %2, %3, %4
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warnings</source>
+        <translation>
+            <numerusform>%n предупреждение</numerusform>
+            <numerusform>%n предупреждения</numerusform>
+            <numerusform>%n предупреждений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n замечание</numerusform>
+            <numerusform>%n замечания</numerusform>
+            <numerusform>%n замечаний</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>encode: %1 needs a file name</source>
+        <translation>encode: после %1 нужно имя файла</translation>
+    </message>
+    <message>
+        <source>encode: more than one output file</source>
+        <translation>encode: указано больше одного выходного файла</translation>
+    </message>
+    <message>
+        <source>encode: unknown option &apos;%1&apos;</source>
+        <translation>encode: неизвестный параметр &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>encode: one quest file at a time</source>
+        <translation>encode: только один файл квеста за раз</translation>
+    </message>
+    <message>
+        <source>encode: no quest file given</source>
+        <translation>encode: не указан файл квеста</translation>
+    </message>
+    <message>
+        <source>encode: empty output file name</source>
+        <translation>encode: пустое имя выходного файла</translation>
+    </message>
+    <message>
+        <source>questc: cannot write %1: %2
+</source>
+        <translation>questc: не удаётся записать %1: %2
+</translation>
+    </message>
+    <message>
+        <source>play: one quest file at a time</source>
+        <translation>play: только один файл квеста за раз</translation>
+    </message>
+    <message>
+        <source>questc: play: cannot read standard input: %1
+</source>
+        <translation>questc: play: не удаётся прочитать стандартный ввод: %1
+</translation>
+    </message>
+    <message>
+        <source>questc: play: line %1 of standard input is longer than %2 characters, the longest answer the game takes; play stops there
+</source>
+        <translation>questc: play: строка %1 стандартного ввода длиннее %2 знаков — самого длинного ответа, который принимает игра; игра на этом останавливается
+</translation>
+    </message>
+    <message>
+        <source>questc: play: %1
+</source>
+        <translation>questc: play: %1
+</translation>
+    </message>
+    <message>
+        <source>%1: pack: the game is not installed beside the tool (%2); name it with --program PATH
+</source>
+        <translation>%1: pack: игра не установлена рядом с инструментом (%2); укажите её: --program ПУТЬ
+</translation>
+    </message>
+    <message>
+        <source>%1: pack: %2
+</source>
+        <translation>%1: pack: %2
+</translation>
+    </message>
+    <message>
+        <source>wrote %1: the game with the quest %2 (%3, %4)
+</source>
+        <translation>записан файл %1: игра с квестом %2 (%3, %4)
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n шаг</numerusform>
+            <numerusform>%n шага</numerusform>
+            <numerusform>%n шагов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>не указана команда</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>неизвестная команда &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>questc: %1: iconv cannot convert %2; are glibc&apos;s code-page modules (gconv) installed?
+</source>
+        <translation>questc: %1: iconv не умеет преобразовывать %2; установлены ли модули кодовых страниц glibc (gconv)?
+</translation>
+    </message>
+    <message>
+        <source>questc: %1
+</source>
+        <translation>questc: %1
+</translation>
+    </message>
+    <message>
+        <source>questc: out of memory
+</source>
+        <translation>questc: не хватает памяти
+</translation>
+    </message>
+    <message>
+        <source>character U+%1 %2 has no Windows-1251 form</source>
+        <translation>знака U+%1 %2 нет в Windows-1251</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (%2) at position %3</source>
+        <translation>&quot;%1&quot; (%2) на месте %3</translation>
+    </message>
+    <message>
+        <source>element %1 in the answers of entry %2 is not an &quot;answer&quot; and is ignored</source>
+        <translation>элемент %1 среди ответов шага %2 — не &quot;answer&quot;, и он не учитывается</translation>
+    </message>
+    <message>
+        <source>entry %1 accepts no answer, so the player can never leave it</source>
+        <translation>шаг %1 не принимает ни одного ответа, и игрок никогда с него не уйдёт</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 has no &quot;value&quot; attribute</source>
+        <translation>у ответа %1 шага %2 нет атрибута &quot;value&quot;</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 is empty; only an input of blanks matches it</source>
+        <translation>ответ %1 шага %2 пуст; ему подходит только ввод из одних пробелов</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 is written with &quot;ё&quot;; a player who types %3 is not accepted: list %3 as well if it should be</source>
+        <translation>ответ %1 шага %2 написан с &quot;ё&quot;; игрок, который наберёт %3, не будет принят: добавьте и %3, если он должен подходить</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 is listed twice</source>
+        <translation>ответ %1 шага %2 указан дважды</translation>
+    </message>
+    <message>
+        <source>first listed here as %1</source>
+        <translation>впервые указан здесь как %1</translation>
+    </message>
+    <message>
+        <source>answer %1 makes no difference: entry %2 accepts any answer</source>
+        <translation>ответ %1 ничего не меняет: шаг %2 принимает любой ответ</translation>
+    </message>
+    <message>
+        <source>the answers of the last entry are never examined: the quest ends with its message</source>
+        <translation>ответы последнего шага никогда не проверяются: квест кончается его сообщением</translation>
+    </message>
+    <message>
+        <source>the quest has no entries: no &quot;quest&quot; element below the root</source>
+        <translation>в квесте нет шагов: под корнем нет ни одного элемента &quot;quest&quot;</translation>
+    </message>
+    <message>
+        <source>entry %1 has no &quot;question&quot; element</source>
+        <translation>у шага %1 нет элемента &quot;question&quot;</translation>
+    </message>
+    <message>
+        <source>entry %1 has an empty message</source>
+        <translation>у шага %1 пустое сообщение</translation>
+    </message>
+    <message>
+        <source>entry %1 has a second &quot;question&quot; element, which is never shown</source>
+        <translation>у шага %1 второй элемент &quot;question&quot;, он никогда не показывается</translation>
+    </message>
+    <message>
+        <source>entry %1 has no &quot;answers&quot; element</source>
+        <translation>у шага %1 нет элемента &quot;answers&quot;</translation>
+    </message>
+    <message>
+        <source>entry %1 has a second &quot;answers&quot; element, which is never examined</source>
+        <translation>у шага %1 второй элемент &quot;answers&quot;, он никогда не проверяется</translation>
+    </message>
+    <message>
+        <source>the value of attribute %1 opened here has no closing quote: write %2 at its end</source>
+        <translation>у значения атрибута %1, открытого здесь, нет закрывающей кавычки: поставьте %2 в его конце</translation>
+    </message>
+    <message>
+        <source>a &quot;&amp;&quot; in XML begins a reference such as &quot;&amp;amp;&quot;; to write the character &quot;&amp;&quot; itself, write &quot;&amp;amp;&quot;</source>
+        <translation>в XML знак &quot;&amp;&quot; начинает ссылку вроде &quot;&amp;amp;&quot;; чтобы написать сам знак &quot;&amp;&quot;, пишите &quot;&amp;amp;&quot;</translation>
+    </message>
+    <message>
+        <source>the closing tag &lt;/%1&gt; does not match &lt;%2&gt;, opened on line %3: both must have the same name</source>
+        <translation>закрывающий тег &lt;/%1&gt; не подходит к &lt;%2&gt;, открытому в строке %3: у обоих должно быть одно и то же имя</translation>
+    </message>
+    <message>
+        <source>read this far: </source>
+        <translation>прочитано до сих пор: </translation>
+    </message>
+    <message>
+        <source>Usage: %1 pack QUEST -o PROGRAM [--program PATH]
+
+Makes a copy of the game that carries QUEST in place of its own quest:
+a program to hand out to the players, made without a compiler. QUEST is
+checked as &apos;check&apos; does; a quest with errors is not packed and an
+existing PROGRAM is left as it was. Packing an already packed program
+replaces its quest. The copy keeps the file mode of the program it is
+made from. A packed program whose quest is later cut short or altered
+refuses to start. On success it prints what &apos;check&apos; finds (warnings and
+notes) and one line naming the program written, the number of entries
+and the quest&apos;s size.
+
+Options:
+  -o, --output PROGRAM  the program to write
+  --program PATH        the game to copy (default: for a PROGRAM whose
+                        name ends in .exe, the Windows game installed
+                        beside this tool, %4 from its folder; else
+                        the portable game, %2, which runs without Qt
+                        installed; without it the game %3)
+</source>
+        <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ]
+
+Делает копию игры, которая несёт КВЕСТ вместо своего квеста: программу
+для игроков, сделанную без компилятора. КВЕСТ проверяется, как это делает
+&apos;check&apos;; квест с ошибками не упаковывается, и существующая ПРОГРАММА
+остаётся как была. Упаковка уже упакованной программы заменяет её квест.
+Копия получает права доступа исходной программы. Упакованная программа,
+чей квест потом обрезан или изменён, не запускается. При успехе печатает
+то, что находит &apos;check&apos; (предупреждения и замечания), и одну строку
+с именем записанной программы, числом шагов и размером квеста.
+
+Параметры:
+  -o, --output ПРОГРАММА  программа, которую записать
+  --program ПУТЬ          игра, которую копировать (по умолчанию: для
+                          ПРОГРАММЫ с именем на .exe — игра для Windows,
+                          установленная рядом с инструментом, %4 от его
+                          папки; иначе переносимая игра %2, которой не
+                          нужен установленный Qt; без неё — игра %3)
+</translation>
+    </message>
+    <message>
+        <source>pack: %1 given twice</source>
+        <translation>pack: %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>pack: %1 needs a file name</source>
+        <translation>pack: после %1 нужно имя файла</translation>
+    </message>
+    <message>
+        <source>pack: unknown option &apos;%1&apos;</source>
+        <translation>pack: неизвестный параметр &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>pack: one quest file at a time</source>
+        <translation>pack: только один файл квеста за раз</translation>
+    </message>
+    <message>
+        <source>pack: no quest file given</source>
+        <translation>pack: не указан файл квеста</translation>
+    </message>
+    <message>
+        <source>pack: no output program given (-o PROGRAM)</source>
+        <translation>pack: не указана выходная программа (-o ПРОГРАММА)</translation>
+    </message>
+    <message>
+        <source>pack: empty file name</source>
+        <translation>pack: пустое имя файла</translation>
+    </message>
+    <message>
+        <source>the program %1 is larger than 512 MiB</source>
+        <translation>программа %1 больше 512 МиБ</translation>
+    </message>
+    <message>
+        <source>cannot read the program %1: %2</source>
+        <translation>не удаётся прочитать программу %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is the quest %2 itself (the same file); the game would take its place and the quest would be lost: name another output</source>
+        <translation>%1 — это сам квест %2 (тот же файл); игра заняла бы его место, и квест пропал бы: укажите другой выходной файл</translation>
+    </message>
+    <message>
+        <source>%1 is the program %2 itself (the same file); name another output</source>
+        <translation>%1 — это сама программа %2 (тот же файл); укажите другой выходной файл</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>with a byte-order mark</source>
+        <translation>с меткой порядка байтов</translation>
+    </message>
+    <message>
+        <source>without a byte-order mark</source>
+        <translation>без метки порядка байтов</translation>
+    </message>
+    <message>
+        <source>a NUL byte (0x00), which no quest text may hold</source>
+        <translation>байт NUL (0x00), которого не может быть в тексте квеста</translation>
+    </message>
+    <message>
+        <source>byte %1, for which Windows-1251 has no character</source>
+        <translation>байт %1, для которого в Windows-1251 нет знака</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>the file is %1; questc reads a quest in UTF-8 or Windows-1251 or in the Base64 resource form: save it as UTF-8</source>
+        <translation>файл в кодировке %1; questc читает квест в UTF-8, в Windows-1251 или ресурс в Base64: сохраните его в UTF-8</translation>
+    </message>
+    <message>
+        <source>the source</source>
+        <translation>исходный файл</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>the UTF-8 source</source>
+        <translation>исходный файл в UTF-8</translation>
+    </message>
+    <message>
+        <source>the Base64 text decodes to %1, but the resource form holds Windows-1251: run &apos;questc encode&apos; on %2 instead</source>
+        <translation>текст Base64 раскодируется в %1, а ресурс должен быть в Windows-1251: вместо этого выполните &apos;questc encode&apos; для файла: %2</translation>
+    </message>
+    <message>
+        <source>UTF-8 XML</source>
+        <translation>XML в UTF-8</translation>
+    </message>
+    <message>
+        <source>Windows-1251 XML</source>
+        <translation>XML в Windows-1251</translation>
+    </message>
+    <message>
+        <source>the Base64 resource form</source>
+        <translation>ресурс в Base64</translation>
+    </message>
+    <message>
+        <source>UTF-16 little-endian text</source>
+        <translation>текст в UTF-16 (little-endian)</translation>
+    </message>
+    <message>
+        <source>UTF-16 big-endian text</source>
+        <translation>текст в UTF-16 (big-endian)</translation>
+    </message>
+    <message>
+        <source>UTF-32 text</source>
+        <translation>текст в UTF-32</translation>
+    </message>
+    <message>
+        <source>byte %1 is not valid UTF-8</source>
+        <translation>байт %1 — это неправильный UTF-8</translation>
+    </message>
+    <message>
+        <source>byte %1 begins a UTF-8 sequence that is cut short</source>
+        <translation>байт %1 начинает обрезанную последовательность UTF-8</translation>
+    </message>
+    <message>
+        <source>bytes %1 begin a UTF-8 sequence that is cut short</source>
+        <translation>байты %1 начинают обрезанную последовательность UTF-8</translation>
+    </message>
+    <message>
+        <source>bytes %1 are an overlong form of %2, which UTF-8 does not allow</source>
+        <translation>байты %1 — избыточно длинная запись %2, которую UTF-8 не допускает</translation>
+    </message>
+    <message>
+        <source>bytes %1 encode the surrogate %2, which UTF-8 does not allow</source>
+        <translation>байты %1 кодируют суррогат %2, который UTF-8 не допускает</translation>
+    </message>
+    <message>
+        <source>bytes %1 lie beyond Unicode</source>
+        <translation>байты %1 лежат за пределами Юникода</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: %4 %5; no player can type it on one keyboard layout</source>
+        <translation>в ответе %1 шага %2 слово %3 смешивает латинские и русские буквы: %4 %5; ни один игрок не наберёт его на одной раскладке</translation>
+    </message>
+    <message>
+        <source>Latin letter</source>
+        <translation>латинская буква</translation>
+    </message>
+    <message>
+        <source>Latin letters</source>
+        <translation>латинские буквы</translation>
+    </message>
+    <message>
+        <source>Cyrillic letter</source>
+        <translation>русская буква</translation>
+    </message>
+    <message>
+        <source>Cyrillic letters</source>
+        <translation>русские буквы</translation>
+    </message>
+</context>
+</TS>
