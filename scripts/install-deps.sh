@@ -25,6 +25,13 @@ packages=(
     g++-mingw-w64-x86-64-posix  # the Windows cross compiler, with the posix threads Qt needs
     wine wine64             # runs the Windows programs and their tests
     debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
+    # The static Qt for Linux (scripts/build-qt.sh linux) and the portable game on it:
+    # the headers of what it links dynamically, and the xcb-util archives it links in.
+    pkgconf libx11-dev libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-render0-dev
+    libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-xinerama0-dev
+    libxcb-xkb-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
+    libxcb-render-util0-dev libxcb-util-dev libxkbcommon-dev libxkbcommon-x11-dev
+    libfontconfig-dev libfreetype-dev
 )
 
 missing=()

@@ -78,8 +78,10 @@ QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, 
 QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name)
 {
     const auto damaged = [&name](const QString &what) {
+        // Players see this box first: what they can do comes before the fix.
         ProgramImage::refuse(name, QStringLiteral("the quest packed into this program is damaged (%1); "
-                                    "pack the quest into it again").arg(what));
+                                    "ask the organiser for a new copy (organisers: pack the quest "
+                                    "into it again)").arg(what));
     };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)
         damaged(QStringLiteral("its mark is altered"));

@@ -484,6 +484,8 @@ void TestPacking::damagedPackedQuestIsAStartupFailure()
              qPrintable(started.out));
     QVERIFY2(started.out.contains(u"the quest packed into this program is damaged"_s), qPrintable(started.out));
     QVERIFY2(started.out.contains(reason), qPrintable(started.out));
+    // The player, who cannot pack, is told what to do.
+    QVERIFY2(started.out.contains(u"ask the organiser for a new copy"_s), qPrintable(started.out));
     QVERIFY2(!started.out.contains(u"WINDOW|"_s), qPrintable(started.out));
     // Standard error carries the same report.
     QVERIFY2(started.err.contains(u"Exception EPackedQuestError"_s) && started.err.contains(reason),

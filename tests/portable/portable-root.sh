@@ -5,7 +5,8 @@
 # Xvfb and openbox of this machine, the socket bound into the root; the game
 # runs inside it under chroot. The test reads the caption, the first message
 # from the transcript (copied to the clipboard), answers wrongly and rightly
-# with typed Latin text, and plays to the address. A screenshot is left in
+# with typed Latin text, and plays to the address. The game is packed twice,
+# so that it shows the quest of the second pack. A screenshot is left in
 # OUT-DIR. The prepared root is kept as a tarball beside the minimal one, so
 # later runs unpack it in seconds.
 #   portable-root.sh SUITE GAME TOOL QUEST OUT-DIR
@@ -48,13 +49,14 @@ mount_in() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root
 
 if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; then
     set +e
-    minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" | tail -n1)
+    minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" 2> "$root.why" | tail -n1)
     code=$?
     set -e
+    why=$(tail -n1 "$root.why"); rm -f "$root.why"
     case "$code" in
         0) ;;
-        2|3) skip "no minimal $suite root: $(tail -n1 "$cache/debootstrap-$suite.log" 2>/dev/null || echo "see scripts/minimal-root.sh")" ;;
-        *) fail "scripts/minimal-root.sh $suite failed" ;;
+        2|3) skip "no minimal $suite root: $why" ;;
+        *) fail "no minimal $suite root: $why" ;;
     esac
     echo "preparing the $suite root with the desktop's libraries (once; cached in $prepared)"
     tar -C "$root" -xf "$minimal"
@@ -75,11 +77,15 @@ qt=$(chroot "$root" sh -c 'dpkg -l | grep -c qt6' || true)
 [ "$qt" = 0 ] || fail "the root holds $qt packages of Qt 6"
 echo "the $suite root holds $(chroot "$root" sh -c 'dpkg -l | grep -c ^ii') packages, none of Qt"
 
-# The organiser's game: packed with the quest, under Russian names.
+# The organiser's game, under Russian names.
 player="/home/игрок"
 packed="$player/Игра на Пасху"
 mkdir -p "$root$player"
-"$tool" pack "$quest" -o "$root$packed" --program "$game" || fail "pack failed"
+# Packed twice: first with another quest, which the second pack replaces.
+"$tool" pack "$repo/tests/packaging/data/second-game.xml" -o "$root$player/earlier" --program "$game" \
+    > /dev/null || fail "pack failed"
+"$tool" pack "$quest" -o "$root$packed" --program "$root$player/earlier" > /dev/null || fail "pack failed"
+rm -f "$root$player/earlier"
 
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3> "$displayfile" 2> /dev/null &
