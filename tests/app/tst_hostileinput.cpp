@@ -17,6 +17,9 @@
 
 #ifdef OSRIC_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#include <vector>
 #else
 #include <malloc.h>
 #endif
@@ -42,6 +45,22 @@ std::size_t heapInUse()
 {
 #ifdef OSRIC_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(Q_OS_WIN)
+    // The busy blocks of every heap of the process: malloc's among them.
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    std::size_t busy = 0;
+    for (const HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += entry.cbData;
+        }
+        HeapUnlock(heap);
+    }
+    return busy;
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;

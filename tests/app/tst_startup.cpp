@@ -47,8 +47,9 @@ void TestStartup::programReportsHowItEnded()
     process.start(program, {});
     QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
 
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    // Windows writes a line end of a text stream as CR LF.
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+    const QString err = QString::fromUtf8(process.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     QVERIFY2(out.startsWith(shown), qPrintable(out));
