@@ -23,7 +23,7 @@ cmake --build "$build" --parallel "$(nproc)" --target osricvantle bench_onelabel
     bench_firstframe_onelabel >/dev/null
 
 echo "== the Windows game's size, stripped, against the one-QLabel program"
-for name in osricvantle:$build/src/app/osricvantle.exe onelabel:$build/bench/bench_onelabel.exe; do
+for name in osricvantle:$build/osricvantle.exe onelabel:$build/bench_onelabel.exe; do
     x86_64-w64-mingw32-strip -o "$out/windows-${name%%:*}.exe" "${name#*:}"
     echo "windows.size.${name%%:*} $(stat -c %s "$out/windows-${name%%:*}.exe")"
 done
@@ -45,8 +45,8 @@ trap 'kill "$xvfb" 2>/dev/null || true; WINEPREFIX="$prefix" wineserver -k 2>/de
 for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 unset QT_QPA_PLATFORM
-game=$build/bench/bench_firstframe_program.exe
-label=$build/bench/bench_firstframe_onelabel.exe
+game=$build/bench_firstframe_program.exe
+label=$build/bench_firstframe_onelabel.exe
 run "$game" >/dev/null
 run "$label" >/dev/null
 ratios=()
