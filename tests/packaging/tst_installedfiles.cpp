@@ -134,6 +134,8 @@ private slots:
     void installedToolPacksTheGameInstalledBesideIt();
     void toolPrefersThePortableGame_data();
     void toolPrefersThePortableGame();
+    void outputNamedExeTakesTheWindowsGame_data();
+    void outputNamedExeTakesTheWindowsGame();
     void installedToolNamesItselfInItsHelp();
 
 private:
@@ -358,6 +360,46 @@ void TestInstalledFiles::toolPrefersThePortableGame()
         packed[i] = file.readAll();
     }
     QVERIFY(packed[0] == packed[1]);
+}
+
+void TestInstalledFiles::outputNamedExeTakesTheWindowsGame_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addRow("a name ending in .exe is a Windows game") << u"game.exe"_s << QByteArray("MZ");
+    QTest::addRow("in any letter case") << u"ИГРА.EXE"_s << QByteArray("MZ");
+    QTest::addRow("any other name is a Linux game") << u"game"_s << QByteArray("\x7f" "ELF");
+}
+
+void TestInstalledFiles::outputNamedExeTakesTheWindowsGame()
+{
+    if (!windowsGameInstalled)
+        QSKIP("the build was not given the Windows game (OSRIC_WINDOWS_GAME)");
+    QFETCH(QString, output);
+    QFETCH(QByteArray, start);
+    const QString tool = installed(u"bin/osricvantle-quest"_s);
+    const QString windowsGame = installed(u"share/osricvantle/windows/osricvantle.exe"_s);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString quest = QFINDTESTDATA("data/first-game.xml");
+    QProcess process;
+    process.start(tool, {u"pack"_s, quest, u"-o"_s, dir.filePath(output)});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QFile packed(dir.filePath(output));
+    QVERIFY(packed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = packed.readAll();
+    QVERIFY(bytes.startsWith(start));
+    if (start != "MZ")
+        return;
+    // The same bytes as the Windows game named, and more than the game alone.
+    process.start(tool, {u"pack"_s, quest, u"-o"_s, dir.filePath(u"named.exe"_s), u"--program"_s, windowsGame});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QFile named(dir.filePath(u"named.exe"_s));
+    QVERIFY(named.open(QIODevice::ReadOnly));
+    QCOMPARE(named.readAll(), bytes);
+    QVERIFY(bytes.size() > QFileInfo(windowsGame).size());
 }
 
 void TestInstalledFiles::installedToolNamesItselfInItsHelp()
