@@ -5,6 +5,7 @@
 #include "XSession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -31,23 +32,46 @@ constexpr int kWait = 30000;
 const QPoint kOnTranscript(300, 250);
 const QPoint kOnInputBox(300, 400);
 
-// The text of each transcript line after its date and time, or a note of a
-// line that has none.
-QStringList textsOf(const QByteArray &transcript)
+const QRegularExpression kStamped(uR"(^(.*?\d{1,2}:\d{2}:\d{2}[^:]*): (.*)$)"_s);
+
+// The lines of a copied transcript.
+QStringList linesOf(const QByteArray &transcript)
 {
-    static const QRegularExpression stamped(uR"(^(.*?\d{1,2}:\d{2}:\d{2}[^:]*): (.*)$)"_s);
-    QStringList texts;
     QString all = QString::fromUtf8(transcript);
     all.remove(u'\r');
     if (all.endsWith(u'\n'))
         all.chop(1);
-    if (all.isEmpty())
-        return texts;
-    for (const QString &line : all.split(u'\n')) {
-        const auto match = stamped.match(line);
+    return all.isEmpty() ? QStringList() : all.split(u'\n');
+}
+
+// The text of each transcript line after its date and time, or a note of a
+// line that has none.
+QStringList textsOf(const QByteArray &transcript)
+{
+    QStringList texts;
+    for (const QString &line : linesOf(transcript)) {
+        const auto match = kStamped.match(line);
         texts.append(match.hasMatch() ? match.captured(2) : u"(no date and time) "_s + line);
     }
     return texts;
+}
+
+// The processes whose environment names prefix as their WINEPREFIX.
+QStringList processesOfPrefix(const QString &prefix)
+{
+    const QByteArray wanted = "WINEPREFIX=" + QFile::encodeName(prefix);
+    QStringList found;
+    for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() <= 0)
+            continue;
+        QFile environ(u"/proc/"_s + pid + u"/environ"_s);
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted)) {
+            QFile command(u"/proc/"_s + pid + u"/cmdline"_s);
+            command.open(QIODevice::ReadOnly);
+            found.append(pid + u" "_s + QString::fromLocal8Bit(command.readAll().replace('\0', ' ')).trimmed());
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -69,7 +93,9 @@ private:
     std::unique_ptr<QProcess> startGame(const QString &exe);
     void stopWine();
     std::optional<qulonglong> waitForChat(int timeout = kWait);
-    QStringList transcript(qulonglong chat);
+    QByteArray copyOfTranscript(qulonglong chat);
+    QStringList transcript(qulonglong chat) { return textsOf(copyOfTranscript(chat)); }
+    QString windowsShortDate();
     void send(qulonglong chat, const QString &answer);
 
     TXSession FX;
@@ -122,9 +148,17 @@ void TestWineDesktop::initTestCase()
 
 void TestWineDesktop::cleanupTestCase()
 {
-    if (FStarted)
-        stopWine();
+    if (!FStarted)
+        return;
+    stopWine();
     FX.stop();
+    // Nothing of Wine outlives the test.
+    QStringList left = processesOfPrefix(FWine.value(u"WINEPREFIX"_s));
+    for (int i = 0; i < 50 && !left.isEmpty(); ++i) {
+        QThread::msleep(100);
+        left = processesOfPrefix(FWine.value(u"WINEPREFIX"_s));
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u"; "_s)));
 }
 
 void TestWineDesktop::cleanup()
@@ -170,12 +204,25 @@ std::optional<qulonglong> TestWineDesktop::waitForChat(int timeout)
                             timeout);
 }
 
-QStringList TestWineDesktop::transcript(qulonglong chat)
+QByteArray TestWineDesktop::copyOfTranscript(qulonglong chat)
 {
     FX.click(chat, kOnTranscript);
-    const QStringList texts = textsOf(FX.copyOfFocusedText(chat));
+    const QByteArray copied = FX.copyOfFocusedText(chat);
     FX.click(chat, kOnInputBox);
-    return texts;
+    return copied;
+}
+
+// Today as Windows writes it in the short date format of the prefix's
+// regional settings (cmd's date /t); empty if Wine does not say.
+QString TestWineDesktop::windowsShortDate()
+{
+    QProcess cmd;
+    cmd.setProcessEnvironment(FWine);
+    cmd.start(FRun, {FPrefix, u"cmd"_s, u"/c"_s, u"date"_s, u"/t"_s});
+    if (!cmd.waitForFinished(kFirstWait))
+        return {};
+    const QStringList words = QString::fromLocal8Bit(cmd.readAllStandardOutput()).simplified().split(u' ');
+    return words.last();
 }
 
 void TestWineDesktop::send(qulonglong chat, const QString &answer)
@@ -195,6 +242,8 @@ void TestWineDesktop::gameOpensUnderItsCaptionOnTheFirstMessage()
     const QStringList played = textsOf(play.readAllStandardOutput());
     QVERIFY2(played.size() == 1 && !played.first().isEmpty(), qPrintable(played.join(u'\n')));
 
+    const QString dayBefore = windowsShortDate();
+    QVERIFY(!dayBefore.isEmpty());
     FGameProcess = startGame(FGame);
     const auto chat = waitForChat(kFirstWait);
     QStringList seen;
@@ -205,7 +254,13 @@ void TestWineDesktop::gameOpensUnderItsCaptionOnTheFirstMessage()
     // The one window of the game, named exactly.
     QCOMPARE(seen.count(kMainCaption), 1);
 
-    QCOMPARE(transcript(*chat), played);
+    const QByteArray copied = copyOfTranscript(*chat);
+    QCOMPARE(textsOf(copied), played);
+    // Stamped with today in the Windows short date format.
+    const QString stamp = kStamped.match(linesOf(copied).first()).captured(1);
+    const QString dayAfter = windowsShortDate();
+    QVERIFY2(stamp.startsWith(dayBefore + u' ') || stamp.startsWith(dayAfter + u' '),
+             qPrintable(u"stamp '%1', Windows dates it %2"_s.arg(stamp, dayAfter)));
 
     // The game as a player sees it, frame and all.
     if (const QString shotPath = QProcessEnvironment::systemEnvironment().value(u"OSRIC_WINE_SHOT"_s);
