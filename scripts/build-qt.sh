@@ -59,7 +59,9 @@ windows)
                -qt-host-path /usr
                -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
                "-DCMAKE_TOOLCHAIN_FILE=$toolchain")
-    keyed=("${configure[@]}" "$(sha256sum < "$toolchain")"
+    # The toolchain file by its content, not its path: every clone has its
+    # own path, and all of them share one build.
+    keyed=("${configure[@]/#-DCMAKE_TOOLCHAIN_FILE=*/-DCMAKE_TOOLCHAIN_FILE}" "$(sha256sum < "$toolchain")"
            "$(x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n1)")
     ;;
 linux)
