@@ -87,7 +87,6 @@ private slots:
 private:
     std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments = {},
                                     const QProcessEnvironment *environment = nullptr);
-    void stop(std::unique_ptr<QProcess> &process);
     QList<qulonglong> visibleWindowsOf(const QProcess &program) { return FX.visibleWindows(program.processId()); }
     std::optional<qulonglong> startAndWaitFor(const QString &program, const QString &typed, const QString &caption);
 
@@ -113,7 +112,7 @@ void TestDesktop::cleanupTestCase()
 
 void TestDesktop::cleanup()
 {
-    stop(FProgram);
+    endProcess(FProgram);
 }
 
 std::unique_ptr<QProcess> TestDesktop::start(const QString &program, const QStringList &arguments,
@@ -124,20 +123,6 @@ std::unique_ptr<QProcess> TestDesktop::start(const QString &program, const QStri
     process->start(program, arguments);
     process->waitForStarted();
     return process;
-}
-
-void TestDesktop::stop(std::unique_ptr<QProcess> &process)
-{
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    process.reset();
 }
 
 // Starts program and waits for its window of that caption, first sending
@@ -431,7 +416,7 @@ void TestDesktop::qtOptionsChangeNothing()
     QVERIFY(chat);
     QThread::msleep(300);
     const QImage plain = masked(FX.shot(*chat));
-    stop(FProgram);
+    endProcess(FProgram);
 
     FProgram = start(QString::fromUtf8(PROGRAM), options);
     chat = FX.waitForWindow(*FProgram, kMainCaption);

@@ -105,6 +105,24 @@ TMetainfo metainfo(const QString &path)
     return info;
 }
 
+// Runs the tool's pack with arguments, then reads what it wrote to output:
+// empty with why in failure when either step fails.
+QByteArray packedBy(const QString &tool, const QStringList &arguments, const QString &output, QString &failure)
+{
+    QProcess process;
+    process.start(tool, QStringList{u"pack"_s} + arguments + QStringList{u"-o"_s, output});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        failure = QString::fromUtf8(process.readAllStandardError()) + process.errorString();
+        return {};
+    }
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
 } // namespace
 
 class TestInstalledFiles : public QObject
@@ -309,14 +327,9 @@ void TestInstalledFiles::installedToolPacksTheGameInstalledBesideIt()
     QByteArray packed[2];
     const QStringList extra[2] = {{}, {u"--program"_s, game}};
     for (int i = 0; i < 2; ++i) {
-        QProcess process;
-        const QString output = dir.filePath(u"game%1"_s.arg(i));
-        process.start(tool, QStringList{u"pack"_s, quest, u"-o"_s, output} + extra[i]);
-        QVERIFY(process.waitForFinished(60000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        packed[i] = file.readAll();
+        QString failure;
+        packed[i] = packedBy(tool, QStringList{quest} + extra[i], dir.filePath(u"game%1"_s.arg(i)), failure);
+        QVERIFY2(!packed[i].isEmpty(), qPrintable(failure));
     }
     QVERIFY(packed[0] == packed[1]);
     QVERIFY(packed[0].size() > QFileInfo(game).size());
@@ -350,14 +363,10 @@ void TestInstalledFiles::toolPrefersThePortableGame()
     QByteArray packed[2];
     const QStringList extra[2] = {{}, {u"--program"_s, expected}};
     for (int i = 0; i < 2; ++i) {
-        QProcess process;
-        const QString output = root.filePath(u"game%1"_s.arg(i));
-        process.start(tool, QStringList{u"pack"_s, QFINDTESTDATA("data/first-game.xml"), u"-o"_s, output} + extra[i]);
-        QVERIFY(process.waitForFinished(60000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        packed[i] = file.readAll();
+        QString failure;
+        packed[i] = packedBy(tool, QStringList{QFINDTESTDATA("data/first-game.xml")} + extra[i],
+                             root.filePath(u"game%1"_s.arg(i)), failure);
+        QVERIFY2(!packed[i].isEmpty(), qPrintable(failure));
     }
     QVERIFY(packed[0] == packed[1]);
 }
@@ -382,23 +391,16 @@ void TestInstalledFiles::outputNamedExeTakesTheWindowsGame()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString quest = QFINDTESTDATA("data/first-game.xml");
-    QProcess process;
-    process.start(tool, {u"pack"_s, quest, u"-o"_s, dir.filePath(output)});
-    QVERIFY(process.waitForFinished(60000));
-    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    QFile packed(dir.filePath(output));
-    QVERIFY(packed.open(QIODevice::ReadOnly));
-    const QByteArray bytes = packed.readAll();
+    QString failure;
+    const QByteArray bytes = packedBy(tool, {quest}, dir.filePath(output), failure);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(failure));
     QVERIFY(bytes.startsWith(start));
     if (start != "MZ")
         return;
     // The same bytes as the Windows game named, and more than the game alone.
-    process.start(tool, {u"pack"_s, quest, u"-o"_s, dir.filePath(u"named.exe"_s), u"--program"_s, windowsGame});
-    QVERIFY(process.waitForFinished(60000));
-    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    QFile named(dir.filePath(u"named.exe"_s));
-    QVERIFY(named.open(QIODevice::ReadOnly));
-    QCOMPARE(named.readAll(), bytes);
+    const QByteArray named = packedBy(tool, {quest, u"--program"_s, windowsGame}, dir.filePath(u"named.exe"_s), failure);
+    QVERIFY2(!named.isEmpty(), qPrintable(failure));
+    QCOMPARE(named, bytes);
     QVERIFY(bytes.size() > QFileInfo(windowsGame).size());
 }
 

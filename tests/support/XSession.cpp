@@ -27,7 +27,9 @@ QList<int> numbers(const QString &text)
     return values;
 }
 
-void end(std::unique_ptr<QProcess> &process)
+} // namespace
+
+void endProcess(std::unique_ptr<QProcess> &process)
 {
     if (!process)
         return;
@@ -40,8 +42,6 @@ void end(std::unique_ptr<QProcess> &process)
     }
     process.reset();
 }
-
-} // namespace
 
 TXSession::~TXSession()
 {
@@ -82,7 +82,7 @@ TXSession::TStart TXSession::start()
     }
     if (!number.contains('\n')) {
         const QByteArray why = FServer->readAllStandardError().trimmed().split('\n').last();
-        end(FServer);
+        endProcess(FServer);
         return {TStatus::Skip, u"Xvfb could not start: "_s + QString::fromLocal8Bit(why)};
     }
     FDisplay = u":"_s + QString::fromLatin1(number.trimmed());
@@ -117,8 +117,8 @@ TXSession::TStart TXSession::start()
 
 void TXSession::stop()
 {
-    end(FWindowManager);
-    end(FServer);
+    endProcess(FWindowManager);
+    endProcess(FServer);
 }
 
 TXSession::TOutput TXSession::run(const QString &tool, const QStringList &arguments, int timeout) const

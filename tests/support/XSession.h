@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+// Ends a process that a test started: asked first, killed after 5 s.
+void endProcess(std::unique_ptr<QProcess> &process);
+
 // An X server of its own (Xvfb on a display it picks) with openbox managing
 // it, and the X tools that read back what it shows: xprop, xwininfo,
 // xdotool, xclip and ImageMagick's import. Xvfb and openbox are stopped by
