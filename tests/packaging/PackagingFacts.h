@@ -11,9 +11,17 @@ inline constexpr bool portableGameInstalled = true;
 inline constexpr bool portableGameInstalled = false;
 #endif
 
+// Whether it was given the Windows game to install (OSRIC_WINDOWS_GAME).
+#ifdef OSRIC_WINDOWS_GAME_INSTALLED
+inline constexpr bool windowsGameInstalled = true;
+#else
+inline constexpr bool windowsGameInstalled = false;
+#endif
+
 // The files an install puts under its prefix, from the list in data/: one
 // path a line, relative to the prefix; blank lines and # comments skipped; a
-// line "portable: PATH" only when the build carries the portable game.
+// line "portable: PATH" only when the build carries the portable game,
+// "windows: PATH" only when it carries the Windows game.
 inline QStringList expectedInstalledFiles(const QString &listPath)
 {
     QFile list(listPath);
@@ -26,6 +34,10 @@ inline QStringList expectedInstalledFiles(const QString &listPath)
             if (!portableGameInstalled)
                 continue;
             line = line.mid(9).trimmed();
+        } else if (line.startsWith(u"windows:")) {
+            if (!windowsGameInstalled)
+                continue;
+            line = line.mid(8).trimmed();
         }
         if (!line.isEmpty() && !line.startsWith(u'#'))
             files << line;
