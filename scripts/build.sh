@@ -7,5 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOSRIC_PORTABLE_GAME="${OSRIC_PORTABLE_GAME:-}" -DOSRIC_WINDOWS_GAME="${OSRIC_WINDOWS_GAME:-}"
+    -DOSRIC_PORTABLE_GAME="${OSRIC_PORTABLE_GAME:-}" -DOSRIC_WINDOWS_GAME="${OSRIC_WINDOWS_GAME:-}" \
+    -DOSRIC_WINDOWS_PROBE="${OSRIC_WINDOWS_PROBE:-}"
 cmake --build build --parallel "$(nproc)" "$@"

@@ -10,7 +10,8 @@ bash scripts/build-portable.sh
 # likewise); the package carries the game for `pack -o GAME.exe`.
 bash scripts/build-windows.sh
 OSRIC_PORTABLE_GAME="$PWD/build-portable/src/app/osricvantle" \
-OSRIC_WINDOWS_GAME="$PWD/build-windows/osricvantle.exe" bash scripts/build.sh
+OSRIC_WINDOWS_GAME="$PWD/build-windows/osricvantle.exe" \
+OSRIC_WINDOWS_PROBE="$PWD/build-windows/startup_probe_with_quest.exe" bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # The same suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -33,8 +33,7 @@ inline QStringList expectedInstalledFiles(const QString &listPath)
             if (!portableGameInstalled)
                 continue;
             line = line.mid(9).trimmed();
-        }
-        if (line.startsWith(u"windows:")) {
+        } else if (line.startsWith(u"windows:")) {
             if (!windowsGameInstalled)
                 continue;
             line = line.mid(8).trimmed();

@@ -153,9 +153,23 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     }
 }
 
+// A game carries its quest, but is larger than a quest: a static Windows game
+// is about 20 MiB. A regular file that large is read again as a game would be.
+constexpr qsizetype kGameSizeLimit = qsizetype(512) * 1024 * 1024;
+
+bool isProgramFile(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x7f" "ELF") || bytes.startsWith("MZ");
+}
+
 std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileName)
 {
     TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
+    if (read.tooLarge) {
+        TFileRead game = readFileBounded(fileName, kGameSizeLimit, TFileKind::RegularOnly);
+        if (game.error.isEmpty() && !game.tooLarge && isProgramFile(game.bytes))
+            read = std::move(game);
+    }
     if (read.tooLarge) {
         write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
                           .arg(shownFileName(fileName)));
@@ -189,7 +203,7 @@ struct TQuestFile
 TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
 {
     TQuestFile file;
-    if (!bytes.startsWith("\x7f" "ELF")) {
+    if (!isProgramFile(bytes)) {
         file.source = readQuestSource(bytes);
         return file;
     }

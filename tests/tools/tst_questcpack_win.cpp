@@ -1,0 +1,91 @@
+// The organisers' folder of the Windows .zip: the tool and the game side by
+// side, and `osricvantle-quest.exe pack QUEST -o GAME.exe` run there.
+#include "FileBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun run(const QString &folder, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString(), program + u" did not finish"_s};
+    }
+    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QString kFirstGameOpening = u"Osric Vantle - Первая игра. Что растёт корнями вверх?"_s;
+
+} // namespace
+
+class TestQuestcPackWin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void packInTheOrganisersFolderMakesAGame_data();
+    void packInTheOrganisersFolderMakesAGame();
+};
+
+void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame_data()
+{
+    QTest::addColumn<QString>("quest");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<bool>("probe");
+    QTest::addRow("the game") << u"quest.xml"_s << u"game.exe"_s << false;
+    QTest::addRow("the game, Russian names") << u"квест.xml"_s << u"Игра у моста.exe"_s << false;
+    // The start-up probe in the game's place shows what a player would see.
+    QTest::addRow("the probe, which opens with the packed quest") << u"quest.xml"_s << u"game.exe"_s << true;
+    QTest::addRow("the probe, Russian names") << u"квест.xml"_s << u"игра.exe"_s << true;
+}
+
+void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame()
+{
+    QFETCH(QString, quest);
+    QFETCH(QString, game);
+    QFETCH(bool, probe);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString tool = folder.filePath(u"osricvantle-quest.exe"_s);
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_QUEST_TOOL), tool));
+    QVERIFY(QFile::copy(probe ? QStringLiteral(OSRIC_STARTUP_PROBE) : QStringLiteral(OSRIC_GAME),
+                        folder.filePath(u"osricvantle.exe"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_FIRST_GAME), folder.filePath(quest)));
+
+    const TRun packed = run(folder.path(), tool, {u"pack"_s, quest, u"-o"_s, game});
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest %2"_s.arg(game, quest)), qPrintable(packed.out));
+    QVERIFY(fileBytes(folder.filePath(game)).size() > fileBytes(folder.filePath(u"osricvantle.exe"_s)).size());
+
+    const TRun checked = run(folder.path(), tool, {u"check"_s, game});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.out + checked.err));
+    QVERIFY2(checked.out.startsWith(u"%1: read as the quest packed into %1, "_s.arg(game)), qPrintable(checked.out));
+    if (!probe)
+        return;
+    const TRun started = run(folder.path(), folder.filePath(game), {});
+    QVERIFY2(started.exitCode == 0, qPrintable(started.out + started.err));
+    QVERIFY2(started.out.startsWith(u"WINDOW|VemoChat: Osric Vantle|"_s), qPrintable(started.out));
+    QVERIFY2(started.out.contains(u": "_s + kFirstGameOpening), qPrintable(started.out));
+}
+
+QTEST_GUILESS_MAIN(TestQuestcPackWin)
+#include "tst_questcpack_win.moc"
