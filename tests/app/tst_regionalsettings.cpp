@@ -40,10 +40,11 @@ QString sentLine(TFormMain &form)
 } // namespace
 
 // The transcript's date and time follow a change of the user's regional
-// settings once Windows announces it with WM_SETTINGCHANGE "intl". The
-// windows platform's window procedure hands every message to the native
-// event filters; offscreen there is no such window to hear a broadcast, and
-// Windows refuses to post this message, so the test hands it over the same way.
+// settings once Windows announces it with WM_SETTINGCHANGE "intl". On the
+// windows platform (on a display) the test broadcasts it to every top-level
+// window, whose window procedure hands it to the native event filters.
+// Offscreen there is no such window, and Windows refuses to post this
+// message, so the test hands it to the filters the same way.
 class TestRegionalSettings : public QObject
 {
     Q_OBJECT
@@ -114,11 +115,18 @@ void TestRegionalSettings::nextLineFollowsTheChangedSetting()
     // The string must outlive the message, which is read later.
     static std::wstring announced;
     announced = section.toStdWString();
-    MSG message{};
-    message.message = WM_SETTINGCHANGE;
-    message.lParam = reinterpret_cast<LPARAM>(announced.c_str());
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+    if (QGuiApplication::platformName() == u"windows"_s) {
+        // As Windows announces it: to every top-level window.
+        DWORD_PTR answer = 0;
+        QVERIFY(SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(announced.c_str()),
+                                    SMTO_ABORTIFHUNG, 5000, &answer));
+    } else {
+        MSG message{};
+        message.message = WM_SETTINGCHANGE;
+        message.lParam = reinterpret_cast<LPARAM>(announced.c_str());
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+    }
     QTest::qWait(50);
 
     const QString after = sentLine(form);

@@ -44,6 +44,8 @@ class TestQuestcPackWin : public QObject
 private slots:
     void packInTheOrganisersFolderMakesAGame_data();
     void packInTheOrganisersFolderMakesAGame();
+    void outputThatIsTheQuestOrTheProgramIsRefused_data();
+    void outputThatIsTheQuestOrTheProgramIsRefused();
 };
 
 void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame_data()
@@ -85,6 +87,41 @@ void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame()
     QVERIFY2(started.exitCode == 0, qPrintable(started.out + started.err));
     QVERIFY2(started.out.startsWith(u"WINDOW|VemoChat: Osric Vantle|"_s), qPrintable(started.out));
     QVERIFY2(started.out.contains(u": "_s + kFirstGameOpening), qPrintable(started.out));
+}
+
+void TestQuestcPackWin::outputThatIsTheQuestOrTheProgramIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("-o the quest itself") << u"quest.xml"_s << u"is the quest"_s;
+    QTest::addRow("-o the quest in other letter case") << u"QUEST.XML"_s << u"is the quest"_s;
+    QTest::addRow("-o the quest through its folder") << u"..\\organisers\\quest.xml"_s << u"is the quest"_s;
+    QTest::addRow("-o the game beside the tool") << u"osricvantle.exe"_s << u"is the program"_s;
+    QTest::addRow("-o the game in other letter case") << u"OsricVantle.EXE"_s << u"is the program"_s;
+}
+
+void TestQuestcPackWin::outputThatIsTheQuestOrTheProgramIsRefused()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkdir(u"organisers"_s));
+    const QString folder = root.filePath(u"organisers"_s);
+    const QString tool = folder + u"/osricvantle-quest.exe"_s;
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_QUEST_TOOL), tool));
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_GAME), folder + u"/osricvantle.exe"_s));
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_FIRST_GAME), folder + u"/quest.xml"_s));
+    const QByteArray quest = fileBytes(folder + u"/quest.xml"_s);
+    const QByteArray game = fileBytes(folder + u"/osricvantle.exe"_s);
+
+    const TRun packed = run(folder, tool, {u"pack"_s, u"quest.xml"_s, u"-o"_s, output});
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(reason) && packed.err.contains(u"the same file"_s), qPrintable(packed.err));
+    QCOMPARE(fileBytes(folder + u"/quest.xml"_s), quest);
+    QVERIFY(fileBytes(folder + u"/osricvantle.exe"_s) == game);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{u"osricvantle-quest.exe"_s, u"osricvantle.exe"_s, u"quest.xml"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestQuestcPackWin)
