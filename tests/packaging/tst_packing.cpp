@@ -2,6 +2,7 @@
 // program, played through its real window offscreen, packed again, refused,
 // and damaged after packing.
 #include "FileBytes.h"
+#include "ProgramRun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,28 +24,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
-TRun run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+TRun run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), program + u" did not finish"_s};
-    }
-    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments);
 }
+
 
 TRun pack(const QString &quest, const QString &output, const QString &program)
 {

@@ -2,6 +2,7 @@
 // copies of the Windows game and its start-up probe, their PE layout, the
 // damage that pack and check refuse, and the probe started under Wine.
 #include "FileBytes.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,28 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
-TRun run(const QString &program, const QStringList &arguments, int timeoutMs = 180000)
+// Wine's first start of a prefix takes long.
+TRun run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), program + u" did not finish"_s};
-    }
-    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments, 180000);
 }
+
 
 TRun tool(const QStringList &arguments)
 {

@@ -1,6 +1,7 @@
 // The organisers' folder of the Windows .zip: the tool and the game side by
 // side, and `osricvantle-quest.exe pack QUEST -o GAME.exe` run there.
 #include "FileBytes.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,26 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using TRun = TProgramRun;
 
 TRun run(const QString &folder, const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), program + u" did not finish"_s};
-    }
-    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments, 120000, folder);
 }
+
 
 const QString kFirstGameOpening = u"Osric Vantle - Первая игра. Что растёт корнями вверх?"_s;
 
