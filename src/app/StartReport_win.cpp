@@ -1,26 +1,18 @@
 #include "StartReport.h"
 
-#include <QDir>
+#include "ModuleFile_win.h"
 
-#include <string>
-#include <windows.h>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
 bool codeModuleOf(const void *address, QString &module, std::uintptr_t &offset)
 {
-    HMODULE handle = nullptr;
-    if (!address
-        || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               static_cast<LPCWSTR>(address), &handle))
+    const HMODULE handle = address ? moduleAt(address) : nullptr;
+    const QString path = handle ? moduleFilePath(handle) : QString();
+    if (path.isEmpty())
         return false;
-    std::wstring name(MAX_PATH, L'\0');
-    DWORD size = 0;
-    while ((size = GetModuleFileNameW(handle, name.data(), static_cast<DWORD>(name.size()))) == name.size())
-        name.resize(name.size() * 2);
-    if (size == 0)
-        return false;
-    module = QDir::fromNativeSeparators(QString::fromWCharArray(name.data(), size)).section(u'/', -1);
+    module = QDir::fromNativeSeparators(path).section(u'/', -1);
     // A module's handle is the address it is loaded at.
     offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(handle);
     return true;

@@ -1,5 +1,6 @@
 #include "StandardStreams.h"
 
+#include "ProgramFile.h"
 #include "WindowsIo_win.h"
 
 #include <QCoreApplication>
@@ -124,12 +125,8 @@ void prepareStandardStreams()
 const char *calledName()
 {
     static const QByteArray name = [] {
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        QString file = QString::fromWCharArray(path, qsizetype(length)).section(u'\\', -1);
-        if (file.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
-            file.chop(4);
-        return file.isEmpty() ? QByteArray("osricvantle-quest") : file.toLocal8Bit();
+        const QString called = programShortName();
+        return called.isEmpty() ? QByteArray("osricvantle-quest") : called.toLocal8Bit();
     }();
     return name.constData();
 }
