@@ -146,9 +146,6 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
         refuse(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
                                     "mark is; the program file is damaged")
                          .arg(QLatin1StringView(kPackMarkSection)));
-    checkMarkAt(program, layout.markOffset, kPackMarkSection, name);
-    if (end > std::uint64_t(program.size()))
-        refuse(name, QStringLiteral("the ELF image is cut short"));
     layout.imageEnd = end;
     return layout;
 }

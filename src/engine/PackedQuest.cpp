@@ -13,14 +13,6 @@ void refuse(const QString &name, const QString &what)
     throw EPackedQuestError(QStringLiteral("%1: %2").arg(name, what));
 }
 
-void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *section, const QString &name)
-{
-    if (std::uint64_t(program.size()) < offset + sizeof(TPackMark)
-        || std::memcmp(program.constData() + offset, kPackMagic, sizeof kPackMagic) != 0)
-        refuse(name, QStringLiteral("its %1 section does not hold the pack mark; the program file is damaged")
-                         .arg(QLatin1StringView(section)));
-}
-
 } // namespace ProgramImage
 
 namespace {
@@ -28,6 +20,17 @@ namespace {
 QByteArray sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Refuses a mark offset whose bytes do not begin with the mark's magic.
+void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *section, const QString &name)
+{
+    // Compared without adding to offset, which a damaged header may set near 2^64.
+    const auto size = std::uint64_t(program.size());
+    if (offset > size || size - offset < sizeof(TPackMark)
+        || std::memcmp(program.constData() + offset, kPackMagic, sizeof kPackMagic) != 0)
+        ProgramImage::refuse(name, QStringLiteral("its %1 section does not hold the pack mark; "
+                                                  "the program file is damaged").arg(QLatin1StringView(section)));
 }
 
 } // namespace
@@ -43,11 +46,16 @@ TPackMark unpackedMark()
 
 TProgramLayout programLayout(const QByteArray &program, const QString &name)
 {
-    if (ProgramImage::isElf(program))
-        return ProgramImage::elfLayout(program, name);
-    if (ProgramImage::isPe(program))
-        return ProgramImage::peLayout(program, name);
-    ProgramImage::refuse(name, QStringLiteral("not a program (no ELF or PE header)"));
+    using namespace ProgramImage;
+    const bool elf = isElf(program);
+    if (!elf && !isPe(program))
+        refuse(name, QStringLiteral("not a program (no ELF or PE header)"));
+    const TProgramLayout layout = elf ? elfLayout(program, name) : peLayout(program, name);
+    checkMarkAt(program, layout.markOffset, elf ? kPackMarkSection : kPePackMarkSection, name);
+    if (layout.imageEnd > std::uint64_t(program.size()))
+        refuse(name, QStringLiteral("the %1 image is cut short").arg(elf ? QStringLiteral("ELF")
+                                                                        : QStringLiteral("PE")));
+    return layout;
 }
 
 TPackMark packMarkOf(const QByteArray &program, const QString &name)

@@ -116,9 +116,6 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
     if (!found)
         refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPePackMarkSection)));
-    checkMarkAt(program, layout.markOffset, kPePackMarkSection, name);
-    if (end > std::uint64_t(program.size()))
-        refuse(name, QStringLiteral("the PE image is cut short"));
     layout.imageEnd = end;
     return layout;
 }

@@ -28,11 +28,10 @@ T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name, c
     return value;
 }
 
-// Refuses a mark offset whose bytes do not begin with the mark's magic.
-void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *section, const QString &name);
-
 bool isElf(const QByteArray &program);
 bool isPe(const QByteArray &program);
+// The layout as the headers give it, or a refusal of headers that do not
+// make a program; programLayout() checks it against the bytes.
 TProgramLayout elfLayout(const QByteArray &program, const QString &name);
 TProgramLayout peLayout(const QByteArray &program, const QString &name);
 

@@ -135,6 +135,7 @@ private slots:
     void damagedPackedQuestIsAStartupFailure();
     void programWithDamagedSectionHeadersIsRefused_data();
     void programWithDamagedSectionHeadersIsRefused();
+    void markPlacedAtTheTopOfTheOffsetsIsRefused();
     void gameStartedThroughTheLoaderSaysItCannotReadItself_data();
     void gameStartedThroughTheLoaderSaysItCannotReadItself();
     void outputThatIsTheQuestOrTheProgramIsRefused_data();
@@ -503,6 +504,44 @@ void TestPacking::programWithDamagedSectionHeadersIsRefused()
     QCOMPARE(::chmod(QFile::encodeName(program).constData(), 0755), 0);
 
     const QString output = path(u"damaged-headers-game-%1-%2"_s.arg(field).arg(bit));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(program + u": "_s) && packed.err.contains(u"damaged"_s), qPrintable(packed.err));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+// The loaded segment and the section header agree that the mark stands 64
+// bytes below 2^64: the mark's bounds must be checked without adding to that
+// offset, which would wrap round to a small number and pass.
+void TestPacking::markPlacedAtTheTopOfTheOffsetsIsRefused()
+{
+    QByteArray bytes = fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE));
+    const qsizetype headerAt = markSectionHeader(bytes);
+    QVERIFY(headerAt > 0);
+    Elf64_Shdr mark;
+    std::memcpy(&mark, bytes.constData() + headerAt, sizeof mark);
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    const std::uint64_t top = ~std::uint64_t(0) - 63;
+    bool moved = false;
+    for (unsigned i = 0; i < header.e_phnum && !moved; ++i) {
+        const qsizetype at = qsizetype(header.e_phoff + i * sizeof(Elf64_Phdr));
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.constData() + at, sizeof segment);
+        if (segment.p_type != PT_LOAD || mark.sh_addr < segment.p_vaddr
+            || mark.sh_addr - segment.p_vaddr >= segment.p_filesz)
+            continue;
+        segment.p_offset = top - (mark.sh_addr - segment.p_vaddr);
+        std::memcpy(bytes.data() + at, &segment, sizeof segment);
+        moved = true;
+    }
+    QVERIFY(moved);
+    mark.sh_offset = top;
+    std::memcpy(bytes.data() + headerAt, &mark, sizeof mark);
+    const QString program = path(u"mark-at-the-top"_s);
+    QVERIFY(putFile(program, bytes));
+
+    const QString output = path(u"mark-at-the-top-game"_s);
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
     QCOMPARE(packed.exitCode, 1);
     QVERIFY2(packed.err.contains(program + u": "_s) && packed.err.contains(u"damaged"_s), qPrintable(packed.err));
