@@ -1,7 +1,5 @@
 #include "TextUtil.h"
 
-#include <QLocale>
-
 namespace {
 
 constexpr bool isBlankOrControl(QChar ch) noexcept
@@ -24,7 +22,10 @@ QString trimText(QStringView text)
 
 QString normalizedAnswer(QStringView text)
 {
-    return QLocale().toLower(trimText(text));
+    // Unicode's default lower-casing, the same whatever the locale: Qt built
+    // without ICU (the portable and Windows games) knows no other, and every
+    // build must accept the same answers.
+    return trimText(text).toLower();
 }
 
 bool isWildcard(QStringView normalized)

@@ -7,8 +7,9 @@
 // blanks, tabs, line breaks and all other control characters.
 QString trimText(QStringView text);
 
-// An answer as the reader compares it: trimmed, then lower-cased in the
-// user's locale. Typed input and an answer's value both go through it.
+// An answer as the reader compares it: trimmed, then lower-cased by Unicode's
+// default rule, in every locale alike. Typed input and an answer's value both
+// go through it.
 QString normalizedAnswer(QStringView text);
 
 // Whether a normalized answer value accepts every input ("$any" written in

@@ -6,8 +6,11 @@
 #include "TextUtil.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,6 +73,8 @@ private slots:
     void unknownAnsiCodePageFailsConstruction();
     void trimTextStripsControlCharactersOnly_data();
     void trimTextStripsControlCharactersOnly();
+    void lowerCasingIsTheSameInEveryLocale_data();
+    void lowerCasingIsTheSameInEveryLocale();
 };
 
 void TestQuestReader::newReaderStandsAtStart()
@@ -407,6 +412,42 @@ void TestQuestReader::trimTextStripsControlCharactersOnly()
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
     QCOMPARE(trimText(text), trimmed);
+}
+
+void TestQuestReader::lowerCasingIsTheSameInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("normalized");
+
+    // Where a locale-aware lower-casing would give other letters, the answer
+    // is still what the build without ICU (portable, Windows) compares.
+    QTest::addRow("Turkish: dotless capital I is i") << u"tr_TR"_s << u"TITLE"_s << u"title"_s;
+    QTest::addRow("Turkish: dotted capital I is i and a combining dot")
+        << u"tr_TR"_s << u"\u0130STANBUL"_s << u"i\u0307stanbul"_s;
+    QTest::addRow("Azerbaijani: as Turkish") << u"az_AZ"_s << u"BIR"_s << u"bir"_s;
+    QTest::addRow("Lithuanian: I with grave keeps no dot") << u"lt_LT"_s << u"\u00CC"_s << u"\u00EC"_s;
+    QTest::addRow("Lithuanian: I before an accent keeps no dot")
+        << u"lt_LT"_s << u"I\u0301"_s << u"i\u0301"_s;
+    QTest::addRow("Greek: sigma at a word's end stays sigma")
+        << u"el_GR"_s << u"\u039F\u0394\u039F\u03A3"_s << u"\u03BF\u03B4\u03BF\u03C3"_s;
+    QTest::addRow("Greek: final sigma typed as such stays") << u"el_GR"_s << u"\u03BF\u03B4\u03BF\u03C2"_s
+                                                          << u"\u03BF\u03B4\u03BF\u03C2"_s;
+    QTest::addRow("Russian: as in every locale") << u"ru_RU"_s << u"\u0401\u0416\u0418\u041A"_s
+                                                << u"\u0451\u0436\u0438\u043A"_s;
+}
+
+void TestQuestReader::lowerCasingIsTheSameInEveryLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, normalized);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString got = normalizedAnswer(typed);
+    QLocale::setDefault(before);
+    QCOMPARE(got, normalized);
 }
 
 QTEST_APPLESS_MAIN(TestQuestReader)
