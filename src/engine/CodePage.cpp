@@ -14,6 +14,33 @@ namespace {
 
 const char16_t kReplacementChar = QChar::ReplacementCharacter;
 
+// Windows-1251 from bytes 80 to FF, by a table of our own: the quest's code
+// page must not hang on an iconv module (gconv/CP1251.so) that some systems
+// lack, and every build reads it the same. 98 has no character.
+constexpr std::array<char16_t, 128> kWindows1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// The names iconv and Windows both know it by.
+bool isWindows1251(QByteArrayView name)
+{
+    const QByteArray upper = name.toByteArray().toUpper();
+    return upper == "WINDOWS-1251" || upper == "CP1251";
+}
+
+// One character of text at i: two units for a surrogate pair, else one.
+qsizetype characterWidth(QStringView text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
 } // namespace
 
 struct TCodePage::TTables
@@ -56,6 +83,22 @@ struct TCodePage::TTables
         const auto at = std::lower_bound(highBytes.begin(), highBytes.end(), ch,
                                          [](const std::pair<char16_t, char> &entry, char16_t key) { return entry.first < key; });
         highBytes.insert(at, { ch, byte });
+    }
+
+    // A code page of ours: ASCII, then high for bytes 80 to FF, each
+    // character on one byte only.
+    static std::shared_ptr<const TTables> ownTable(const std::array<char16_t, 128> &high)
+    {
+        auto tables = std::make_shared<TTables>();
+        tables->lowBytes.fill(-1);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char16_t unit = byte < 0x80 ? char16_t(byte) : high[byte - 0x80];
+            tables->toUnicode[byte] = unit;
+            if (unit != kReplacementChar)
+                tables->setByte(unit, static_cast<char>(byte));
+        }
+        tables->keepsAscii = true;
+        return tables;
     }
 
     // Null when some byte does not stand alone for one character (a multi-byte
@@ -111,6 +154,10 @@ struct TCodePage::TTables
 TCodePage::TCodePage(const char *name)
     : FName(name)
 {
+    if (isWindows1251(FName)) {
+        FTables = TTables::ownTable(kWindows1251High);
+        return;
+    }
     auto converter = std::make_shared<TCodePageConverter>(name);
     FTables = TTables::build(*converter);
     FConverter = std::move(converter);
@@ -153,6 +200,8 @@ QByteArray TCodePage::fromUnicode(QStringView text) const
         }
         if (covered)
             return bytes;
+        if (!FConverter)
+            return fromUnicodeByTable(text);
     }
     return FConverter->fromUnicode(text);
 }
@@ -161,7 +210,20 @@ bool TCodePage::canEncode(QStringView text) const
 {
     if (FTables && std::all_of(text.begin(), text.end(), [this](QChar ch) { return FTables->byteOf(ch.unicode()) >= 0; }))
         return true;
-    return FConverter->canEncode(text);
+    return FConverter && FConverter->canEncode(text);
+}
+
+QByteArray TCodePage::fromUnicodeByTable(QStringView text) const
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = characterWidth(text, i);
+        const int byte = width == 1 ? FTables->byteOf(text.at(i).unicode()) : -1;
+        bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
+        i += width;
+    }
+    return bytes;
 }
 
 void TCodePage::findUnencodable(QStringView text, const std::function<void(qsizetype, qsizetype)> &found) const
@@ -173,9 +235,14 @@ void TCodePage::findUnencodable(QStringView text, const std::function<void(qsize
     QHash<char32_t, bool> lacked;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
-        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype width = characterWidth(text, i);
         if (width == 1 && FTables && FTables->byteOf(c.unicode()) >= 0) {
             ++i;
+            continue;
+        }
+        if (!FConverter) {
+            found(i, width);
+            i += width;
             continue;
         }
         const QStringView character = text.sliced(i, width);

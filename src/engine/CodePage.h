@@ -13,6 +13,8 @@ class TCodePageConverter;
 // An 8-bit code page, converted through the platform's converter (iconv on
 // Linux, the Win32 code-page functions on Windows). Construction fails with
 // EEncodingError("Invalid code page") when the platform does not know the name.
+// Windows-1251, the quest's own, is a table of ours on every platform and
+// needs no converter.
 //
 // A code page whose every byte stands alone for at most one character (the
 // Windows and ISO 8859 ones) is asked, once, for what each byte and each of
@@ -41,6 +43,9 @@ public:
 
 private:
     struct TTables;
+
+    // Without a converter: "?" for each character the tables lack.
+    QByteArray fromUnicodeByTable(QStringView text) const;
 
     QByteArray FName;
     std::shared_ptr<const TTables> FTables;

@@ -2,12 +2,15 @@
 #include "QuestError.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <iconv.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -151,6 +154,7 @@ private slots:
     void conversionsGiveWhatTheLinuxBuildGives();
     void conversionsGiveWhatIconvGives_data();
     void conversionsGiveWhatIconvGives();
+    void windows1251NeedsNoIconvModule();
 };
 
 void TestCodePage::unknownNameIsInvalidCodePage_data()
@@ -422,6 +426,44 @@ void TestCodePage::conversionsGiveWhatIconvGives()
     QSKIP("iconv is the Linux build's converter; the Linux build's tables stand for it here");
 }
 #endif
+
+// The Windows-1251 rows of the Linux build's table again, with iconv's
+// modules hidden under an empty tmpfs in a mount namespace of its own (root
+// only, as in CI), as on a system that ships them in an optional package.
+void TestCodePage::windows1251NeedsNoIconvModule()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("code pages come from the system here, not from modules a test can hide");
+#else
+    const QString modules = QStringLiteral("/usr/lib/x86_64-linux-gnu/gconv");
+    if (::geteuid() != 0)
+        QSKIP("needs root to hide iconv's modules in a mount namespace");
+    if (!QFileInfo(modules).isDir())
+        QSKIP("iconv's modules are not where Debian keeps them on amd64");
+
+    QProcess run;
+    run.start(QStringLiteral("unshare"),
+              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" "
+                              "conversionsGiveWhatTheLinuxBuildGives:Windows-1251 "
+                              "'conversionsGiveWhatTheLinuxBuildGives:Windows-1251 by its other name, in small letters' "
+                              "cyrillicRoundTripsThroughWindows1251"),
+               QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
+    QVERIFY(run.waitForFinished(60000));
+    const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
+    if (output.startsWith("unshare:") || output.startsWith("mount:"))
+        QSKIP(output.constData());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+    // The code pages iconv converts are gone there: the modules were hidden.
+    QProcess iconvRun;
+    iconvRun.start(QStringLiteral("unshare"),
+                   {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" conversionsGiveWhatTheLinuxBuildGives:Windows-1252"),
+                    QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
+    QVERIFY(iconvRun.waitForFinished(60000));
+    QVERIFY2(iconvRun.exitCode() != 0, "Windows-1252 converted without iconv's modules: were they hidden?");
+#endif
+}
 
 QTEST_APPLESS_MAIN(TestCodePage)
 #include "tst_codepage.moc"

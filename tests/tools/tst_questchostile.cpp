@@ -80,7 +80,7 @@ private slots:
     void failedStandardOutputIsAnError();
     void endlessInputIsRefusedAtOnce_data();
     void endlessInputIsRefusedAtOnce();
-    void missingCodePageModuleIsAMessage();
+    void checkNeedsNoCodePageModule();
     void nameThatIsNotUtf8IsOpenedAndShownEscaped();
     void outputCutShortIsAnError_data();
     void outputCutShortIsAnError();
@@ -170,10 +170,12 @@ void TestQuestcHostile::endlessInputIsRefusedAtOnce()
     QVERIFY(!run.out.contains("read as"));
 }
 
-void TestQuestcHostile::missingCodePageModuleIsAMessage()
+// Windows-1251 is the engine's own table: a system without iconv's module
+// for it (an optional package on some, stripped from container images)
+// checks as any other. The modules are hidden under an empty tmpfs in a mount
+// namespace of the run's own, which needs root (as in CI).
+void TestQuestcHostile::checkNeedsNoCodePageModule()
 {
-    // iconv's modules are hidden under an empty tmpfs in a mount namespace
-    // of the run's own, which needs root (as in CI).
     const QString modules = u"/usr/lib/x86_64-linux-gnu/gconv"_qs;
     if (::geteuid() != 0)
         QSKIP("needs root to hide iconv's modules in a mount namespace");
@@ -181,16 +183,19 @@ void TestQuestcHostile::missingCodePageModuleIsAMessage()
         QSKIP("iconv's modules are not where Debian keeps them on amd64");
 
     const TProcessRun run = runShell(
-        u"exec unshare -m sh -c 'mount -t tmpfs none \"$1\" && exec \"$0\" check sound.xml' \"$0\" \"$1\""_qs,
+        u"exec unshare -m sh -c 'mount -t tmpfs none \"$1\" && exec \"$0\" check undefined-in-windows-1251.xml' "
+        "\"$0\" \"$1\""_qs,
         {modules});
     QVERIFY(run.finished);
     if (run.err.startsWith("unshare:") || run.err.startsWith("mount:"))
         QSKIP(run.err.constData());
     QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(QString::fromUtf8(run.out),
+             u"undefined-in-windows-1251.xml: read as Windows-1251 XML\n"
+             "undefined-in-windows-1251.xml:4:16: error: byte 0x98, for which Windows-1251 has no character\n"
+             "checked 1 file: 1 error, 0 warnings, 0 notes\n"_qs);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err),
-             u"questc: Invalid code page: iconv cannot convert WINDOWS-1251; are glibc's code-page modules "
-             "(gconv) installed?\n"_qs);
 }
 
 void TestQuestcHostile::nameThatIsNotUtf8IsOpenedAndShownEscaped()
