@@ -116,20 +116,7 @@ src_root="$cache/src"
 srcdir="$src_root/qtbase-$upstream"
 if [ ! -f "$srcdir/.unpacked" ]; then
     say "fetching Debian's qt6-base $version source"
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-        # No deb-src entry yet: the same mirrors as the machine's deb entries.
-        list=/etc/apt/sources.list.d/osricvantle-deb-src.sources
-        sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources 2>/dev/null \
-            | "${sudo[@]}" tee "$list" >/dev/null
-        if [ ! -s "$list" ] && [ -f /etc/apt/sources.list ]; then
-            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-                | "${sudo[@]}" tee /etc/apt/sources.list.d/osricvantle-deb-src.list >/dev/null
-            "${sudo[@]}" rm -f "$list"
-        fi
-        "${sudo[@]}" apt-get update -q >/dev/null
-    fi
+    bash "$repo/scripts/deb-src.sh" "qt6-base=$version"
     rm -rf "$src_root" && mkdir -p "$src_root"
     (cd "$src_root" && apt-get source -q --download-only "qt6-base=$version" >/dev/null)
     dsc=$(ls "$src_root"/qt6-base_*.dsc)

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # The portable game links dynamically only what every X11 desktop has: glibc
-# (libc, libm and its other parts), the X11 and xcb client libraries (see below),
-# xkbcommon(-x11), fontconfig, freetype and zlib; no Qt, no libstdc++, no
-# libgcc, and no run path to look for anything else. Prints what it links
-# and the glibc versions its symbols need.
+# (libc, libm and its other parts) with libgcc_s, libX11, libX11-xcb, libxcb,
+# fontconfig and freetype; no Qt, no libstdc++, no xcb extension library and
+# no xkbcommon (lean desktops lack them), and no run path to look for anything
+# else. Its symbols need glibc 2.34 at most (RHEL 9 and its kin) and libgcc_s
+# of GCC 7 at most. Prints what it links and the versions its symbols need.
 #   portable-libraries.sh GAME
 set -euo pipefail
 game=$1
+floor=2.34
+gcc_floor=7.0.0
 status=0
 
 needed=$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || { echo "FAIL: readelf -d lists no NEEDED library in $game"; exit 1; }
-# Of xcb, only the protocol libraries of libxcb's own source: the xcb-util
-# helpers (icccm, image, keysyms, render-util, util, cursor) are missing on
-# some desktops, so scripts/build-portable.sh links them in.
-xcb='randr|render|shape|shm|sync|xfixes|xkb|xinerama|xinput|present|dri2|dri3|composite|damage|dpms|record|res|screensaver|xtest|xv|xvmc'
-allowed="^(libc|libm|libdl|libpthread|librt|ld-linux-x86-64)\.so\.[0-9]+\$|^libX11(-xcb)?\.so\.[0-9]+\$|^libxcb(-($xcb))?\.so\.[0-9]+\$|^libxkbcommon(-x11)?\.so\.0\$|^libfontconfig\.so\.1\$|^libfreetype\.so\.6\$|^libz\.so\.1\$"
+allowed='^(libc|libm|libdl|libpthread|librt|ld-linux-x86-64)\.so\.[0-9]+$|^libgcc_s\.so\.1$|^libX11(-xcb)?\.so\.[0-9]+$|^libxcb\.so\.1$|^libfontconfig\.so\.1$|^libfreetype\.so\.6$'
 for library in $needed; do
     if [[ "$library" =~ $allowed ]]; then
         echo "needs $library"
@@ -30,15 +29,28 @@ if readelf -d "$game" | grep -qE '\((RPATH|RUNPATH)\)'; then
     status=1
 fi
 
-# Symbols the dynamic loader must find: only glibc's versions, none of
-# libstdc++ (GLIBCXX_, CXXABI_) or libgcc (GCC_).
+# Symbols the dynamic loader must find: glibc's and libgcc_s's versions,
+# none of libstdc++ (GLIBCXX_, CXXABI_).
 symbols=$(objdump -T "$game")
-if grep -qE 'GLIBCXX_|CXXABI_|GCC_[0-9]' <<< "$symbols"; then
-    echo "FAIL: symbols of libstdc++ or libgcc:"
-    grep -E 'GLIBCXX_|CXXABI_|GCC_[0-9]' <<< "$symbols" | head -n 5
+if grep -qE 'GLIBCXX_|CXXABI_' <<< "$symbols"; then
+    echo "FAIL: symbols of libstdc++:"
+    grep -E 'GLIBCXX_|CXXABI_' <<< "$symbols" | head -n 5
     status=1
 fi
+newest() { sort -uV | tail -n1; }
 versions=$(grep -oE 'GLIBC_[0-9]+(\.[0-9]+)*' <<< "$symbols" | sort -uV)
 echo "glibc versions needed: $(tr '\n' ' ' <<< "$versions")"
-echo "newest: $(tail -n1 <<< "$versions") (the oldest glibc it runs on)"
+glibc=$(newest <<< "$versions")
+echo "newest: $glibc (the oldest glibc it runs on)"
+if [ "$(printf '%s\n' "${glibc#GLIBC_}" "$floor" | newest)" != "$floor" ]; then
+    echo "FAIL: needs $glibc, newer than glibc $floor:"
+    grep -F "($glibc)" <<< "$symbols" | head -n 5
+    status=1
+fi
+gcc=$(grep -oE 'GCC_[0-9]+(\.[0-9]+)*' <<< "$symbols" | newest || true)
+echo "libgcc_s: ${gcc:-none}"
+if [ -n "$gcc" ] && [ "$(printf '%s\n' "${gcc#GCC_}" "$gcc_floor" | newest)" != "$gcc_floor" ]; then
+    echo "FAIL: needs $gcc of libgcc_s, newer than GCC $gcc_floor"
+    status=1
+fi
 exit "$status"
