@@ -24,7 +24,7 @@ packages=(
     ninja-build dpkg-dev    # the static Qt: Qt's configure generates for Ninja; dpkg-source unpacks Debian's source
     g++-mingw-w64-x86-64-posix  # the Windows cross compiler, with the posix threads Qt needs
     wine wine64             # runs the Windows programs and their tests
-    debootstrap             # the portable game's tests play it in minimal Debian roots without Qt
+    debootstrap x11-xkb-utils  # the portable game's tests play it in minimal Debian roots without Qt (setxkbmap: layouts)
     # The static Qt for Linux (scripts/build-qt.sh linux) and the portable game on it:
     # the headers of what it links dynamically, and the xcb-util archives it links in.
     pkgconf libx11-dev libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-render0-dev

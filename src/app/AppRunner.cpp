@@ -9,7 +9,10 @@
 #include "StartReport.h"
 #include "WindowLook.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLocale>
+#include <QPluginLoader>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,11 +126,34 @@ private:
     std::vector<THeld> FHeld;
 };
 
+// Whether the program has the platform built in (a static Qt), by its key.
+bool hasStaticPlatform(const QString &key)
+{
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject data = plugin.metaData();
+        if (data.value(u"IID"_s).toString().startsWith(u"org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"_s)
+            && data.value(u"MetaData"_s).toObject().value(u"Keys"_s).toArray().contains(key))
+            return true;
+    }
+    return false;
+}
+
+// In a Wayland session Qt tries the Wayland platform first. A program built
+// with xcb but without it (the portable game) goes to xcb straight away,
+// which the session's X server serves, rather than warning that it has none.
+void preferBuiltInPlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !hasStaticPlatform(u"xcb"_s) || hasStaticPlatform(u"wayland"_s))
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 } // namespace
 
 void TAppRunner::Run(int &argc, char **argv)
 {
     Q_UNUSED(argc);
+    preferBuiltInPlatform();
     TProgramName name(argv);
     std::unique_ptr<TPlatformStart> start = std::make_unique<TPlatformStart>();
     TApplication application(name.count(), name.values());

@@ -18,6 +18,10 @@ QString platformStartReason(const QString &said, const QString &fatal)
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
     const QString needs = u"the program needs a desktop session, or a virtual display: run it under xvfb-run"_s;
+    // A program without the Wayland platform (the portable game) still runs
+    // in a Wayland session, on its X server.
+    if (platform.startsWith(u"wayland") && said.contains(u"Could not find the Qt platform plugin"))
+        return u"this program has no Wayland platform; start it with QT_QPA_PLATFORM=xcb, on the session's X server."_s;
     if (platform.startsWith(u"wayland")) {
         const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s);
         return u"cannot open the Wayland display \"%1\"; %2."_s.arg(display, needs);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The portable game, packed with a quest, on a machine we did not build on: a
-# minimal Debian root of SUITE holding only the X client libraries and fonts
-# a desktop has (no Qt: `dpkg -l | grep -c qt6` is 0 there). X runs outside:
+# minimal Debian root of SUITE holding only the libraries every X11 desktop
+# has, as a lean one installed without recommends: libX11, libX11-xcb,
+# libxcb, fontconfig and freetype, and what they pull in; no xcb extension
+# library, no xkbcommon, no xkb-data, no iconv module for Windows-1251, and no
+# Qt (`dpkg -l | grep -c qt6` is 0 there). X runs outside:
 # Xvfb and openbox of this machine, the socket bound into the root; the game
 # runs inside it under chroot. The test reads the caption, the first message
-# from the transcript (copied to the clipboard), answers wrongly and rightly
-# with typed Latin text, and plays to the address. The game is packed twice,
+# from the transcript (copied to the clipboard), answers wrongly in Cyrillic on
+# a Russian layout and with a compose sequence, rightly with typed Latin text,
+# and plays to the address. The game is packed twice,
 # so that it shows the quest of the second pack. A screenshot is left in
 # OUT-DIR. The prepared root is kept as a tarball beside the minimal one, so
 # later runs unpack it in seconds.
@@ -23,16 +27,12 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 [ "$(id -u)" -eq 0 ] || skip "needs root to make and enter a Debian root (debootstrap, chroot, mounts)"
 command -v debootstrap >/dev/null 2>&1 || skip "debootstrap is not installed"
-for tool_name in Xvfb openbox xdotool xprop xclip import; do
+for tool_name in Xvfb openbox xdotool xprop xclip import setxkbmap; do
     command -v "$tool_name" >/dev/null 2>&1 || fail "$tool_name is missing: scripts/install-deps.sh installs it"
 done
 
-# What a desktop has of libraries and fonts, and nothing of Qt.
-# Of xcb, the protocol libraries of libxcb's own source; the xcb-util
-# helpers, which not every desktop has, are in the game.
-desktop=(libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 libxcb-render0 libxcb-shape0 libxcb-shm0
-         libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxkbcommon0 libxkbcommon-x11-0 libfontconfig1
-         libfreetype6 zlib1g fonts-dejavu-core)
+# What every X11 desktop has; fontconfig brings a font.
+desktop=(libx11-6 libx11-xcb1 libxcb1 libfontconfig1 libfreetype6)
 prepared="$cache/$suite-desktop-libraries.tar"
 key=$(printf '%s\n' "${desktop[@]}" | sha256sum | cut -c1-12)
 
@@ -72,6 +72,11 @@ if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; t
     rm -rf "$root" && mkdir -p "$root"
 fi
 tar -C "$root" -xf "$prepared"
+# As on systems that ship glibc's code-page modules in a package of their own.
+rm -f "$root"/usr/lib/*/gconv/CP1251.so
+for absent in libxkbcommon0 libxcb-xkb1 libxcb-randr0 xkb-data; do
+    ! chroot "$root" dpkg -s "$absent" > /dev/null 2>&1 || fail "the root holds $absent"
+done
 
 qt=$(chroot "$root" sh -c 'dpkg -l | grep -c qt6' || true)
 [ "$qt" = 0 ] || fail "the root holds $qt packages of Qt 6"
@@ -146,6 +151,22 @@ keys shift+Tab
 answer "nepravilno"
 text=$(transcript)
 grep -qF ": > Неверный ответ!!!" <<< "$text" || fail "no wrong-answer line: $text"
+# The keymap the game reads from the server on a change of layout, through
+# the xkbcommon built into it.
+setxkbmap -layout ru
+keys shift+Tab
+answer "неправильно"
+text=$(transcript)
+grep -qF ": Vemo - неправильно" <<< "$text" || fail "Cyrillic typed on a Russian layout did not come: $text"
+echo "typed on a Russian layout"
+# A compose sequence, from the system's compose table for the locale.
+setxkbmap -layout us -option compose:ralt
+keys shift+Tab
+xdotool windowactivate --sync "$window" type --delay 40 "caf"
+keys Multi_key apostrophe e Return
+text=$(transcript)
+grep -qF ": Vemo - café" <<< "$text" || fail "the compose sequence gave no é: $text"
+echo "composed é"
 keys shift+Tab
 answer "mukha"
 answer "Yolka"
