@@ -2,7 +2,9 @@
 # The Windows game's benchmarks (scripts/bench.sh runs this last; needs the
 # cross build of scripts/build-windows.sh):
 #   - its size, stripped, against a static Qt Widgets program with one QLabel
-#     built by the same script (target: at most 1.3 times);
+#     built by the same script (target: at most 1.3 times), and packed with the
+#     quest by the tool of build-bench/ when there is one (target: at most 1.3
+#     times, and 25 MB);
 #   - start-up to the first frame under Wine, on a virtual display of its own,
 #     against that one-label program: ROUNDS alternating rounds (default 21,
 #     after one warm-up each), whole runs of programs that end at their first
@@ -27,6 +29,18 @@ for name in osricvantle:$build/osricvantle.exe onelabel:$build/bench_onelabel.ex
     x86_64-w64-mingw32-strip -o "$out/windows-${name%%:*}.exe" "${name#*:}"
     echo "windows.size.${name%%:*} $(stat -c %s "$out/windows-${name%%:*}.exe")"
 done
+tool=build-bench/tools/questc/osricvantle-quest
+if [ -x "$tool" ]; then
+    "$tool" pack resources/quest/quest.xml -o "$out/windows-packed.exe" --program "$out/windows-osricvantle.exe" > /dev/null
+    packed=$(stat -c %s "$out/windows-packed.exe")
+    label=$(stat -c %s "$out/windows-onelabel.exe")
+    echo "windows.size.packed $packed"
+    ratio=$(awk -v a="$packed" -v b="$label" 'BEGIN { printf "%.3f", a / b }')
+    megabytes=$(awk -v a="$packed" 'BEGIN { printf "%.3f", a / 1000000 }')
+    echo "windows game packed: ${ratio}x the one-QLabel program [<= 1.3]," \
+         "$(awk -v r="$ratio" 'BEGIN { print r <= 1.3 ? "met" : "not met" }'); ${megabytes} MB [<= 25]," \
+         "$(awk -v m="$megabytes" 'BEGIN { print m <= 25 ? "met" : "not met" }')"
+fi
 
 echo "== start-up to the first frame under Wine, against the one-QLabel program ($rounds rounds)"
 prefix="$PWD/$build/wine-prefix"

@@ -35,7 +35,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build-bench --parallel "$(nproc)" \
     --target bench_firstframe_program bench_firstframe_floor bench_firstframe_bare bench_startup \
-             bench_reply bench_transcript bench_plot
+             bench_reply bench_transcript bench_plot osricvantle-quest
 
 bench=build-bench/bench
 out=build-bench/results
@@ -110,6 +110,13 @@ if [ -x "$portable_probe" ]; then
     for name in osricvantle:build-portable/src/app/osricvantle onelabel:build-portable/bench/bench_onelabel; do
         strip -o "$out/${name%%:*}.stripped" "${name#*:}"
         echo "portable.size.${name%%:*} $(stat -c %s "$out/${name%%:*}.stripped")" | tee -a "$f"
+    done
+    # What an organiser mails: the game as handed out, packed with the quest,
+    # and the game as built (with its debugging information) packed.
+    for name in packed:build-portable/src/app/stripped/osricvantle packed_unstripped:build-portable/src/app/osricvantle; do
+        build-bench/tools/questc/osricvantle-quest pack resources/quest/quest.xml -o "$out/portable-${name%%:*}" \
+            --program "${name#*:}" > /dev/null
+        echo "portable.size.${name%%:*} $(stat -c %s "$out/portable-${name%%:*}")" | tee -a "$f"
     done
 else
     echo "bench: no portable game in build-portable/ (scripts/build-portable.sh, or bench.sh --portable), so no portable rows"
@@ -198,6 +205,10 @@ send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
         echo "portable game, offscreen: wall time    ${pt}x the Debian build [<= 1.1]: $(verdict "$pt" 1.1)"
         echo "portable game, offscreen: peak memory  ${pm}x the Debian build [<= 1.1]: $(verdict "$pm" 1.1)"
         echo "portable game: stripped $(value "$f" portable.size.osricvantle) bytes, ${ps}x the one-QLabel program's $(value "$f" portable.size.onelabel) [<= 1.3]: $(verdict "$ps" 1.3)"
+        pp=$(ratio "$(value "$f" portable.size.packed)" "$(value "$f" portable.size.onelabel)")
+        pmb=$(ratio "$(value "$f" portable.size.packed)" 1000000)
+        echo "portable game packed, as handed out: $(value "$f" portable.size.packed) bytes, ${pp}x the one-QLabel program's [<= 1.3]: $(verdict "$pp" 1.3); ${pmb} MB [<= 25]: $(verdict "$pmb" 25)"
+        echo "  (packed as built, unstripped: $(value "$f" portable.size.packed_unstripped) bytes)"
     fi
     if [ -f "$out/reply-rounds.txt" ] && [ "$startup_only" -eq 0 ]; then
         a=$(value "$out/reply-rounds.txt" reply.wall.accepted_ratio)

@@ -9,7 +9,7 @@ bash scripts/build-portable.sh
 # The Windows game and tool, cross-built on a static Qt for Windows (cached
 # likewise); the package carries the game for `pack -o GAME.exe`.
 bash scripts/build-windows.sh
-OSRIC_PORTABLE_GAME="$PWD/build-portable/src/app/osricvantle" \
+OSRIC_PORTABLE_GAME="$PWD/build-portable/src/app/stripped/osricvantle" \
 OSRIC_WINDOWS_GAME="$PWD/build-windows/osricvantle.exe" \
 OSRIC_WINDOWS_PROBE="$PWD/build-windows/startup_probe_with_quest.exe" bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
