@@ -7,6 +7,7 @@
 
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -338,16 +339,18 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
     // makes no difference; a duplicate is said once, at its first listing.
     const bool wildcard = std::any_of(values.cbegin(), values.cend(),
                                       [](const TValue &v) { return isWildcard(v.compared); });
-    const auto listed = [&values](const QString &compared) {
-        return std::any_of(values.cbegin(), values.cend(), [&compared](const TValue &v) { return v.compared == compared; });
-    };
+    // Each compared form with the index of its first listing: a quest may
+    // list many thousands of answers, so none is sought by a walk.
+    QHash<QString, qsizetype> firstOf;
     QList<TValue> distinct;
-    if (!wildcard) {
-        for (const TValue &value : values) {
-            if (std::none_of(distinct.cbegin(), distinct.cend(), [&value](const TValue &v) { return v.compared == value.compared; }))
-                distinct.append(value);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!firstOf.contains(values.at(i).compared)) {
+            firstOf.insert(values.at(i).compared, i);
+            if (!wildcard)
+                distinct.append(values.at(i));
         }
     }
+    const auto listed = [&firstOf](const QString &compared) { return firstOf.contains(compared); };
 
     for (const TValue &value : distinct) {
         checkUntypable(value.node, value.written, entry, listed, diagnostics);
@@ -372,9 +375,7 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
 
     for (qsizetype i = 0; i < values.size(); ++i) {
         const TValue &value = values.at(i);
-        const auto first = std::find_if(values.cbegin(), values.cbegin() + i, [&value](const TValue &v) {
-            return v.compared == value.compared;
-        });
+        const auto first = values.cbegin() + firstOf.value(value.compared);
         if (first != values.cbegin() + i) {
             TDiagnostic twice = at(TSeverity::Warning, value.node,
                                    QCoreApplication::translate("questc", "answer %1 of entry %2 is listed twice")
