@@ -594,6 +594,8 @@ void TestQuestcCheck::answersNobodyTypesAreNamed_data()
     QTest::addRow("blanks at the ends are trimmed by the reader; numbers and a plain hyphen are typed")
         << QStringList{u"&#9; кот&#10;"_qs, u"100кг"_qs, u"0 кг"_qs, u"северо-запад"_qs, u"Б20"_qs}
         << QStringList{};
+    QTest::addRow("a tab written as such, which XML reads as a space")
+        << QStringList{u"в\tлесу"_qs} << QStringList{};
     QTest::addRow("nothing when the typed form is listed as well")
         << QStringList{u"в&#160;лесу"_qs, u"В лесу"_qs, u"к0т"_qs, u"кот"_qs}
         << QStringList{};

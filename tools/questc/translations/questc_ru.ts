@@ -731,7 +731,7 @@ Options:
     </message>
     <message>
         <source>answer %1 of entry %2 has letters that are not Russian in the word %3: %4; the Russian keyboard layout has no key for them</source>
-        <translation>в ответе %1 шага %2 в слове %3 есть нерусские буквы: %4; на русской раскладке клавиатуры их нет</translation>
+        <translation>в ответе %1 шага %2 в слове %3 есть нерусские буквы: %4; на русской раскладке клавиатуры таких букв нет</translation>
     </message>
     <message>
         <source>not a program (no ELF header)</source>
