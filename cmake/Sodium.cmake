@@ -6,7 +6,7 @@
 set(OSRIC_SODIUM_ROOT "" CACHE PATH "A libsodium install (include/, lib/) to use instead of the system's")
 set(_osric_sodium_hints)
 if(OSRIC_SODIUM_ROOT)
-    set(_osric_sodium_hints HINTS ${OSRIC_SODIUM_ROOT} NO_DEFAULT_PATH)
+    set(_osric_sodium_hints HINTS ${OSRIC_SODIUM_ROOT} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endif()
 find_path(OSRIC_SODIUM_INCLUDE_DIR sodium.h PATH_SUFFIXES include ${_osric_sodium_hints})
 if(OSRIC_QT_STATIC)

@@ -32,6 +32,7 @@ packages=(
     libxcb-xkb-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
     libxcb-render-util0-dev libxcb-util-dev libxkbcommon-dev libxkbcommon-x11-dev
     libfontconfig-dev libfreetype-dev
+    autoconf automake libtool  # scripts/build-sodium.sh: configure for libsodium's source, for the Windows build
     libsodium-dev           # sealed quests: XChaCha20-Poly1305 and Argon2id; its static archive for the portable game
 )
 

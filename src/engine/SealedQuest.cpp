@@ -19,6 +19,7 @@ constexpr qsizetype kHeaderSize = 8 + 4 * 4 + 2 * 8 + qsizetype(kSealedKeySize);
 constexpr qsizetype kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr qsizetype kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr qsizetype kSaltSize = crypto_pwhash_SALTBYTES;
+static_assert(kSaltSize == kSealedSaltSize);
 constexpr qsizetype kWrappedKeySize = kNonceSize + qsizetype(kSealedKeySize) + kTagSize;
 constexpr qsizetype kTrailerSize = crypto_generichash_BYTES;
 constexpr std::size_t kMessageBlock = 64;

@@ -49,6 +49,7 @@ TSealLimits defaultSealLimits();
 
 inline constexpr int kSealedSlots = 8;
 inline constexpr std::size_t kSealedKeySize = 32;
+inline constexpr qsizetype kSealedSaltSize = 16;
 
 // Whether bytes are a sealed quest rather than the resource form (which is
 // ASCII and cannot start with the sealed magic's first byte).
