@@ -5,6 +5,7 @@
 #include "TextUtil.h"
 #include "XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QtNumeric>
 
 #include <sodium.h>
@@ -35,12 +36,12 @@ enum TPurpose : std::uint32_t { kMessagePurpose = 1, kSlotPurpose = 2, kOpenPurp
 void initSodium()
 {
     if (sodium_init() < 0)
-        throw ESealedQuestError(QStringLiteral("the cryptography library cannot start"));
+        throw ESealedQuestError(QCoreApplication::translate("questc", "the cryptography library cannot start"));
 }
 
 [[noreturn]] void damaged(const QString &what)
 {
-    throw ESealedQuestError(QStringLiteral("the sealed quest is damaged (%1)").arg(what));
+    throw ESealedQuestError(QCoreApplication::translate("questc", "the sealed quest is damaged (%1)").arg(what));
 }
 
 void appendU32(QByteArray &bytes, std::uint32_t value)
@@ -122,7 +123,7 @@ public:
     {
         qsizetype next = 0;
         if (size < 0 || qAddOverflow(FPosition, size, &next) || next > FEnd)
-            damaged(QStringLiteral("cut short in %1").arg(QLatin1StringView(what)));
+            damaged(QCoreApplication::translate("questc", "cut short in %1").arg(QLatin1StringView(what)));
         const qsizetype at = FPosition;
         FPosition = next;
         return at;
@@ -235,7 +236,7 @@ QByteArray sealQuest(const QList<TSealEntry> &entries, const TSealLimits &limits
 {
     initSodium();
     if (entries.isEmpty())
-        throw ESealedQuestError(QStringLiteral("a sealed quest needs at least one entry"));
+        throw ESealedQuestError(QCoreApplication::translate("questc", "a sealed quest needs at least one entry"));
     QByteArray header(kMagic, sizeof kMagic);
     appendU32(header, kVersion);
     appendU32(header, std::uint32_t(entries.size()));
@@ -255,7 +256,7 @@ QByteArray sealQuest(const QList<TSealEntry> &entries, const TSealLimits &limits
         const QStringList answers = sealedAnswersOf(entry);
         const TKind kind = last || answers.isEmpty() ? kNoAnswers : acceptsAnyAnswer(entry) ? kAnyAnswer : kAnswers;
         if (kind == kAnswers && answers.size() > kSealedSlots)
-            throw ESealedQuestError(QStringLiteral("entry %1 accepts %2 answers, a sealed entry at most %3")
+            throw ESealedQuestError(QCoreApplication::translate("questc", "entry %1 accepts %2 answers, a sealed entry at most %3")
                                         .arg(i + 1)
                                         .arg(answers.size())
                                         .arg(kSealedSlots));
@@ -296,7 +297,7 @@ QByteArray TAnswerDerivation::run() const
     if (crypto_pwhash(data(key), kSealedKeySize, password.constData(), std::size_t(password.size()), data(FSalt),
                       FLimits.opslimit, std::size_t(FLimits.memlimit), crypto_pwhash_ALG_ARGON2ID13)
         != 0)
-        throw ESealedQuestError(QStringLiteral("not enough memory to check the answer (%1 MiB needed)")
+        throw ESealedQuestError(QCoreApplication::translate("questc", "not enough memory to check the answer (%1 MiB needed)")
                                     .arg(FLimits.memlimit / (1024 * 1024)));
     return key;
 }
@@ -306,19 +307,19 @@ TSealedReader::TSealedReader(const QByteArray &bytes)
 {
     initSodium();
     if (!isSealedQuest(bytes))
-        damaged(QStringLiteral("its mark is altered"));
+        damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (bytes.size() < kHeaderSize + kTrailerSize)
-        damaged(QStringLiteral("cut short"));
+        damaged(QCoreApplication::translate("questc", "cut short"));
     const qsizetype end = bytes.size() - kTrailerSize;
     QByteArray sum(kTrailerSize, Qt::Uninitialized);
     crypto_generichash(data(sum), std::size_t(kTrailerSize), data(bytes), std::size_t(end), nullptr, 0);
     if (sodium_memcmp(data(sum), data(bytes) + end, std::size_t(kTrailerSize)) != 0)
-        damaged(QStringLiteral("its checksum does not match"));
+        damaged(QCoreApplication::translate("questc", "its checksum does not match"));
 
     TByteCursor cursor(bytes, end);
     cursor.skip(sizeof kMagic, "the header");
     if (cursor.u32("the header") != kVersion)
-        damaged(QStringLiteral("a version this game does not read"));
+        damaged(QCoreApplication::translate("questc", "a version this game does not read"));
     const std::uint32_t count = cursor.u32("the header");
     const std::uint32_t slotCount = cursor.u32("the header");
     const std::uint32_t algorithm = cursor.u32("the header");
@@ -327,22 +328,22 @@ TSealedReader::TSealedReader(const QByteArray &bytes)
     if (count == 0 || slotCount != kSealedSlots || algorithm != crypto_pwhash_ALG_ARGON2ID13
         || FLimits.opslimit < crypto_pwhash_OPSLIMIT_MIN || FLimits.opslimit > kMaxOpslimit
         || FLimits.memlimit < crypto_pwhash_MEMLIMIT_MIN || FLimits.memlimit > kMaxMemlimit)
-        damaged(QStringLiteral("its header is altered"));
+        damaged(QCoreApplication::translate("questc", "its header is altered"));
     FKey = bytes.mid(cursor.skip(kSealedKeySize, "the header"), kSealedKeySize);
 
     // Every entry costs more than one byte, so the count cannot outgrow the file.
     if (count > std::uint64_t(cursor.left()))
-        damaged(QStringLiteral("cut short"));
+        damaged(QCoreApplication::translate("questc", "cut short"));
     FEntries.reserve(qsizetype(count));
     for (std::uint32_t i = 0; i < count; ++i) {
         TEntry entry;
         const std::uint32_t kind = cursor.u32("an entry");
         if (kind > kAnyAnswer || (i + 1 == count && kind != kNoAnswers))
-            damaged(QStringLiteral("entry %1 is altered").arg(i + 1));
+            damaged(QCoreApplication::translate("questc", "entry %1 is altered").arg(i + 1));
         entry.kind = int(kind);
         const std::uint32_t length = cursor.u32("a message");
         if (length < kMessageBlock + kTagSize || (length - kTagSize) % kMessageBlock != 0)
-            damaged(QStringLiteral("entry %1 is altered").arg(i + 1));
+            damaged(QCoreApplication::translate("questc", "entry %1 is altered").arg(i + 1));
         entry.messageLength = kNonceSize + qsizetype(length);
         entry.message = cursor.skip(entry.messageLength, "a message");
         if (kind == kAnswers) {
@@ -354,7 +355,7 @@ TSealedReader::TSealedReader(const QByteArray &bytes)
         FEntries << entry;
     }
     if (cursor.left() != 0)
-        damaged(QStringLiteral("%1 bytes follow its entries").arg(cursor.left()));
+        damaged(QCoreApplication::translate("questc", "%1 bytes follow its entries").arg(cursor.left()));
 }
 
 QString TSealedReader::messageOf(qint32 entry) const
@@ -363,11 +364,11 @@ QString TSealedReader::messageOf(qint32 entry) const
     const std::optional<QByteArray> plain =
         decrypt(FBytes, at.message, at.messageLength, FKey, associatedData(FBytes.left(kHeaderSize), entry, kMessagePurpose));
     if (!plain)
-        damaged(QStringLiteral("the message of entry %1 does not open").arg(entry + 1));
+        damaged(QCoreApplication::translate("questc", "the message of entry %1 does not open").arg(entry + 1));
     QByteArray text = *plain;
     std::size_t size = 0;
     if (sodium_unpad(&size, data(text), std::size_t(text.size()), kMessageBlock) != 0)
-        damaged(QStringLiteral("the message of entry %1 is altered").arg(entry + 1));
+        damaged(QCoreApplication::translate("questc", "the message of entry %1 is altered").arg(entry + 1));
     text.truncate(qsizetype(size));
     return QString::fromUtf8(text);
 }
@@ -396,7 +397,7 @@ QString TSealedReader::answer(const QString &input, const QByteArray *derivedKey
         const std::optional<QByteArray> next =
             decrypt(FBytes, entry.answers, kWrappedKeySize, FKey, associatedData(header, FIndex, kOpenPurpose));
         if (!next)
-            damaged(QStringLiteral("the key after entry %1 does not open").arg(FIndex + 1));
+            damaged(QCoreApplication::translate("questc", "the key after entry %1 does not open").arg(FIndex + 1));
         return advance(*next);
     }
     const QByteArray wrapping = derivedKey ? *derivedKey : derivationFor(input)->run();
