@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (once) the static Qt for Windows from
-# Debian's source, builds the native tools the build runs, then cross-builds
+# Installs what is missing, builds (once) the static Qt and libsodium for
+# Windows from Debian's source, builds the native tools the build runs, then cross-builds
 # into build-windows/ the game osricvantle.exe, the organisers' tool
 # osricvantle-quest.exe and the test programs, which ctest runs under Wine:
 #   QT_QPA_PLATFORM=offscreen ctest --test-dir build-windows --output-on-failure
@@ -12,6 +12,9 @@ main() {
     bash scripts/install-deps.sh
     local qt
     qt=$(bash scripts/build-qt.sh windows | tail -n1)
+    # libsodium for sealed quests, cross-built once from Debian's source.
+    local sodium
+    sodium=$(bash scripts/build-sodium.sh | tail -n1)
     # The quest encoder, picture converter and icon packer run at build time;
     # the test of the game under Wine is a native program.
     bash scripts/build.sh --target questc questembed picturepixels icopack tst_winedesktop
@@ -21,6 +24,7 @@ main() {
         -DCMAKE_PREFIX_PATH="$qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DOSRIC_HOST_TOOLS="$PWD/build" \
+        -DOSRIC_SODIUM_ROOT="$sodium" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/cmake/wine-run.sh;$PWD/build-windows/wine-prefix"
     cmake --build build-windows --parallel "$(nproc)" "$@"
 }

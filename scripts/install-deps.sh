@@ -33,6 +33,8 @@ packages=(
     libxcb-render-util0-dev libxcb-util-dev libxkbcommon-dev libxkbcommon-x11-dev
     libfontconfig-dev libfreetype-dev
     meson bison             # the static libxkbcommon the portable game links in (scripts/build-xkbcommon.sh)
+    autoconf automake libtool  # scripts/build-sodium.sh: configure for libsodium's source, for the Windows build
+    libsodium-dev           # sealed quests: XChaCha20-Poly1305 and Argon2id; its static archive for the portable game
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "Placement.h"
 #include "QuestReader.h"
 #include "QuestSend.h"
+#include "SealedQuest.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <QTextDocument>
 #include <QTextOption>
@@ -72,16 +74,68 @@ TFormMain::~TFormMain()
 {
     if (TApplication *application = TApplication::instance())
         application->SetOnException({});
+    // A derivation still running finishes first: it reads nothing of the window.
+    if (FDerivation) {
+        FDerivation->disconnect(this);
+        FDerivation->wait();
+        delete FDerivation;
+    }
     FQuest.reset();
 }
 
 void TFormMain::BitBtn1Click()
 {
-    SendToQuest(*FQuest, Edit1->text(), [this](const QString &text) { AddLine(text); });
+    if (FDerivation)
+        return;
+    const QString text = Edit1->text();
+    if (const std::optional<TAnswerDerivation> derivation = FQuest->derivationFor(text)) {
+        startDerivedSend(text, *derivation);
+        return;
+    }
+    SendToQuest(*FQuest, text, [this](const QString &line) { AddLine(line); });
+    finishSend();
+}
+
+void TFormMain::finishSend()
+{
     // Refused while the window is being built and not yet shown; not an error.
     focusControl(Edit1);
     Edit1->setText(QString());
     Edit1->setEnabled(FQuest->State() != qsFinished);
+}
+
+void TFormMain::startDerivedSend(const QString &text, const TAnswerDerivation &derivation)
+{
+    EchoToQuest(*FQuest, text, [this](const QString &line) { AddLine(line); });
+    Edit1->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    struct TOutcome
+    {
+        QByteArray key;
+        QString failure;
+    };
+    auto outcome = std::make_shared<TOutcome>();
+    FDerivation = QThread::create([derivation, outcome] {
+        try {
+            outcome->key = derivation.run();
+        } catch (const EQuestError &error) {
+            outcome->failure = error.message();
+        } catch (const std::bad_alloc &) {
+            outcome->failure = QStringLiteral("out of memory");
+        }
+    });
+    connect(FDerivation, &QThread::finished, this, [this, text, outcome] {
+        FDerivation->deleteLater();
+        FDerivation = nullptr;
+        Edit1->setEnabled(true);
+        // As after any failed send: the text stays, and so does the button.
+        BitBtn1->setEnabled(!Edit1->text().isEmpty());
+        if (!outcome->failure.isEmpty())
+            throw ESealedQuestError(outcome->failure);
+        ReplyFromQuest(*FQuest, text, outcome->key, [this](const QString &line) { AddLine(line); });
+        finishSend();
+    });
+    FDerivation->start();
 }
 
 void TFormMain::Edit1Change()

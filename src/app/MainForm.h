@@ -12,6 +12,8 @@
 #include <memory>
 
 class QPushButton;
+class QThread;
+class TAnswerDerivation;
 class TFrameWatch;
 class TQuestReader;
 
@@ -76,6 +78,10 @@ protected:
 private:
     void AddLine(const QString &text);
     void AppException(const std::exception &error);
+    // A sealed quest's answer: its key derived on another thread while the
+    // input box and the button are disabled, then the reply as usual.
+    void startDerivedSend(const QString &text, const TAnswerDerivation &derivation);
+    void finishSend();
 
     void buildForm();
     void applySizeRule();
@@ -91,4 +97,5 @@ private:
     bool FActivated = false;
     QStringList FPendingErrors;
     bool FShowingError = false;
+    QThread *FDerivation = nullptr;
 };

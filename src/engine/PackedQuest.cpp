@@ -38,6 +38,14 @@ void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *se
 
 } // namespace
 
+void refuseDamagedPackedQuest(const QString &name, const QString &what)
+{
+    // Players see this box first: what they can do comes before the fix.
+    ProgramImage::refuse(name, QCoreApplication::translate("questc", "the quest packed into this program is damaged (%1); "
+                                                           "ask the organiser for a new copy (organisers: pack the quest "
+                                                           "into it again)").arg(what));
+}
+
 TPackMark unpackedMark()
 {
     TPackMark mark{};
@@ -88,12 +96,7 @@ QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, 
 
 QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name)
 {
-    const auto damaged = [&name](const QString &what) {
-        // Players see this box first: what they can do comes before the fix.
-        ProgramImage::refuse(name, QCoreApplication::translate("questc", "the quest packed into this program is damaged (%1); "
-                                    "ask the organiser for a new copy (organisers: pack the quest "
-                                    "into it again)").arg(what));
-    };
+    const auto damaged = [&name](const QString &what) { refuseDamagedPackedQuest(name, what); };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)
         damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (mark.state == kUnpacked) {

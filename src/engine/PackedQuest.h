@@ -84,6 +84,9 @@ TPackMark packMarkOf(const QByteArray &program, const QString &name);
 // EPackedQuestError when the mark or the quest is damaged.
 QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name);
 
+// The refusal of a packed quest that is damaged in the way `what` says.
+[[noreturn]] void refuseDamagedPackedQuest(const QString &name, const QString &what);
+
 // What the program calls once at start, before its application object: if
 // it carries a packed quest, checks it and makes it the quest resource in
 // place of the built-in one. Throws EPackedQuestError when it is damaged.

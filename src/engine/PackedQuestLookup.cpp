@@ -4,6 +4,7 @@
 
 #include "OwnProgramFile.h"
 #include "QuestReader.h"
+#include "SealedQuest.h"
 
 #include <QFile>
 
@@ -45,6 +46,8 @@ void usePackedQuest()
                                     .arg(own.name, own.problem));
     const QString &name = own.name;
     const QByteArray quest = packedQuestOf(mark, program, name);
+    if (isSealedQuest(quest))
+        checkPackedSealedQuest(quest, name);
 
     replaceQuestResource(quest);
 }

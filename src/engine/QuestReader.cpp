@@ -3,6 +3,7 @@
 #include "Base64.h"
 #include "QuestError.h"
 #include "QuestResource.h"
+#include "SealedQuest.h"
 #include "TextUtil.h"
 #include "XmlDocument.h"
 
@@ -80,7 +81,32 @@ TQuestReader::TQuestReader()
 TQuestReader::TQuestReader(const QByteArray &resourceBytes, const char *ansiCodePage)
     : FAnsiCodePage(ansiCodePage)
 {
-    FQuestText = resourceText(resourceBytes, FAnsiCodePage);
+    if (isSealedQuest(resourceBytes))
+        FSealed = std::make_shared<TSealedReader>(resourceBytes);
+    else
+        FQuestText = resourceText(resourceBytes, FAnsiCodePage);
+}
+
+std::optional<TAnswerDerivation> TQuestReader::derivationFor(const QString &input) const
+{
+    if (!FSealed)
+        return std::nullopt;
+    return FSealed->derivationFor(input);
+}
+
+QString TQuestReader::Process(const QString &input, const QByteArray &derivedKey)
+{
+    if (!FSealed)
+        return Process(input);
+    return processSealed(input, derivedKey);
+}
+
+QString TQuestReader::processSealed(const QString &input, const QByteArray &derivedKey)
+{
+    const QString reply = FSealed->Process(input, derivedKey);
+    FIndex = FSealed->Index();
+    FState = FSealed->State();
+    return reply;
 }
 
 QString TQuestReader::Process(const QString &input)
@@ -88,6 +114,8 @@ QString TQuestReader::Process(const QString &input)
     QString reply;
     if (FState == qsFinished)
         return reply;
+    if (FSealed)
+        return processSealed(input, QByteArray());
 
     TXmlDocument document;
     if (!LoadQuestDocument(document, decodeQuestText(FQuestText, FAnsiCodePage))) {

@@ -6,7 +6,11 @@
 #include "CodePage.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+class TAnswerDerivation;
+class TSealedReader;
 class TXmlDocument;
 
 enum TQuestState : std::uint8_t { qsStart, qsAsk, qsAwaitAnswer, qsFinished };
@@ -44,14 +48,25 @@ public:
 
     QString Process(const QString &input);
 
+    // A sealed quest (SealedQuest.h) checks an answer with a slow key
+    // derivation, which the window runs on another thread: the derivation
+    // Process(input) would run, if any, and Process with its result.
+    std::optional<TAnswerDerivation> derivationFor(const QString &input) const;
+    QString Process(const QString &input, const QByteArray &derivedKey);
+    bool IsSealed() const noexcept { return bool(FSealed); }
+
     qint32 Index() const noexcept { return FIndex; }
     TQuestState State() const noexcept { return FState; }
 
 private:
+    QString processSealed(const QString &input, const QByteArray &derivedKey);
+
     QString FQuestText;
     qint32 FIndex = 0;
     TQuestState FState = qsStart;
     // The code page object, not only its name: its tables are built once, and
     // every call converts the quest text through them.
     TCodePage FAnsiCodePage;
+    // Set for sealed bytes, which it plays in place of FQuestText.
+    std::shared_ptr<TSealedReader> FSealed;
 };

@@ -18,7 +18,7 @@ constexpr qint64 kMaxProgram = 512 * 1024 * 1024;
 QString packHelp(const QString &tool)
 {
     return QCoreApplication::translate("questc", 
-        "Usage: %1 pack QUEST -o PROGRAM [--program PATH]\n"
+        "Usage: %1 pack QUEST -o PROGRAM [--program PATH] [--seal]\n"
         "\n"
         "Makes a copy of the game that carries QUEST in place of its own quest:\n"
         "a program to hand out to the players, made without a compiler. QUEST is\n"
@@ -36,7 +36,11 @@ QString packHelp(const QString &tool)
         "                        name ends in .exe, the Windows game installed\n"
         "                        beside this tool, %4 from its folder; else\n"
         "                        the portable game, %2, which runs without Qt\n"
-        "                        installed; without it the game %3)\n")
+        "                        installed; without it the game %3)\n"
+        "  --seal                seal the quest: no answer and no message after\n"
+        "                        the first can be read from PROGRAM without\n"
+        "                        playing; at most 8 answers an entry; prints\n"
+        "                        how many guesses find each entry's answer\n")
         .arg(tool, QStringLiteral(OSRIC_PORTABLE_FROM_TOOL), QStringLiteral(OSRIC_PROGRAM_FROM_TOOL),
              QStringLiteral(OSRIC_WINDOWS_FROM_TOOL));
 }
@@ -73,6 +77,8 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
             if (target)
                 return QCoreApplication::translate("questc", "pack: %1 given twice").arg(argument.section(u'=', 0, 0));
             target = argument.section(u'=', 1);
+        } else if (!optionsEnded && argument == u"--seal") {
+            options.seal = true;
         } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
             return QCoreApplication::translate("questc", "pack: unknown option '%1'").arg(argument);
         } else if (!options.quest.isEmpty()) {

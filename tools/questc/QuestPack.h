@@ -21,6 +21,7 @@ struct TPackOptions
     QString output;
     QString program;  // empty: the game installed beside the tool
     bool help = false;
+    bool seal = false;  // --seal: the sealed form instead of the resource form
 };
 
 // The options, or what is wrong with them.

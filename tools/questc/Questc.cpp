@@ -9,6 +9,7 @@
 #include "QuestError.h"
 #include "QuestPack.h"
 #include "QuestReader.h"
+#include "QuestSeal.h"
 #include "QuestSend.h"
 #include "QuestSource.h"
 
@@ -206,6 +207,8 @@ struct TQuestFile
     bool game = false;
     bool builtIn = false;
     QString damage;
+    // The sealed quest a game carries; source is then empty.
+    QByteArray sealed;
 };
 
 TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
@@ -230,7 +233,9 @@ TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
     try {
         const QByteArray quest = packedQuestOf(mark, buffer, shown);
         file.builtIn = quest.isEmpty();
-        if (!file.builtIn)
+        if (isSealedQuest(quest))
+            file.sealed = quest;
+        else if (!file.builtIn)
             file.source = readQuestSource(quest);
     } catch (const EQuestError &error) {
         file.damage = error.message();
@@ -253,7 +258,7 @@ TDiagnosticList questDiagnostics(const TQuestSource &source)
 // `file`, when given, receives what was read.
 std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &fileName,
                                            const QString &command, TFileRead *file = nullptr,
-                                           TDiagnosticList *findings = nullptr)
+                                           TDiagnosticList *findings = nullptr, QByteArray *sealed = nullptr)
 {
     std::optional<TFileRead> read = readQuestFile(io, fileName);
     if (!read)
@@ -268,6 +273,23 @@ std::optional<TQuestSource> readSoundQuest(const TQuestcIo &io, const QString &f
                                            "built into it, which only the game itself shows\n"), io)
                           .arg(command, shownFileName(fileName)));
         return std::nullopt;
+    }
+    if (!questFile.sealed.isEmpty()) {
+        // Only playing opens a sealed quest; it is checked whole first.
+        try {
+            TSealedReader check(questFile.sealed);
+        } catch (const EQuestError &error) {
+            write(io.err, named(QCoreApplication::translate("questc", "questc: %1: %2\n"), io).arg(command, error.message()));
+            return std::nullopt;
+        }
+        if (!sealed) {
+            write(io.err, named(QCoreApplication::translate("questc", "questc: %1: the quest packed into %2 is sealed: "
+                                                           "only playing it shows what it holds\n"), io)
+                              .arg(command, shownFileName(fileName)));
+            return std::nullopt;
+        }
+        *sealed = questFile.sealed;
+        return TQuestSource();
     }
     TQuestSource source = questFile.source;
     if (file)
@@ -346,6 +368,17 @@ int runCheck(const QStringList &arguments, const TQuestcIo &io)
         if (questFile.builtIn) {
             write(io.out, QCoreApplication::translate("questc", "%1: a game without a packed quest: it plays the quest built into it\n")
                               .arg(shown));
+            continue;
+        }
+        if (!questFile.sealed.isEmpty()) {
+            try {
+                write(io.out, QCoreApplication::translate("questc", "%1: read as the sealed quest packed into %1\n").arg(shown));
+                for (const QString &line : sealedQuestSummary(questFile.sealed))
+                    write(io.out, QCoreApplication::translate("questc", "%1: %2\n").arg(shown, line));
+            } catch (const EQuestError &error) {
+                write(io.out, QCoreApplication::translate("questc", "%1: error: %2\n").arg(shown, error.message()));
+                ++errors;
+            }
             continue;
         }
         const TQuestSource &source = questFile.source;
@@ -431,7 +464,9 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
         return usageError(io, QCoreApplication::translate("questc", "play: one quest file at a time"));
     const QString &input = files.first();
 
-    const std::optional<TQuestSource> source = readSoundQuest(io, input, QStringLiteral("play"));
+    QByteArray sealed;
+    const std::optional<TQuestSource> source =
+        readSoundQuest(io, input, QStringLiteral("play"), nullptr, nullptr, &sealed);
     if (!source)
         return qeProblems;
 
@@ -441,7 +476,7 @@ int runPlay(const QStringList &arguments, const TQuestcIo &io)
         written = written && write(io.out, stamp.line(io.now(), text) + u'\n');
     };
     try {
-        TQuestReader reader(encodeQuestResource(source->text));
+        TQuestReader reader(sealed.isEmpty() ? encodeQuestResource(source->text) : sealed);
         SendToQuest(reader, QString(), addLine);
         qsizetype lineNumber = 0;
         // Once the transcript cannot be written, reading on is for nobody.
@@ -503,7 +538,15 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
             return qeProblems;
         }
     }
-    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), questFile,
+    QByteArray quest;
+    try {
+        quest = options.seal ? sealedQuestOf(source->text) : encodeQuestResource(source->text);
+    } catch (const ESealedQuestError &error) {
+        write(io.err, QCoreApplication::translate("questc", "%1: pack: %2: cannot seal it: %3\n")
+                          .arg(io.program, shownFileName(options.quest), error.message()));
+        return qeProblems;
+    }
+    if (const std::optional<QString> failure = writePackedProgram(quest, questFile,
                                                                   options.quest, program, options.output)) {
         write(io.err, QCoreApplication::translate("questc", "%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
@@ -511,6 +554,15 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
     // What check would say of the quest, then what was made of it.
     const QString shownQuest = shownFileName(options.quest);
     writeDiagnostics(io.out, shownQuest, findings);
+    if (options.seal) {
+        for (const TGuessCost &cost : guessCosts(source->text, secondsPerGuess(defaultSealLimits())))
+            write(io.out, (cost.warning ? QCoreApplication::translate("questc", "%1: warning: %2\n")
+                                        : QCoreApplication::translate("questc", "%1: note: %2\n"))
+                              .arg(shownQuest, cost.text));
+        write(io.out, QCoreApplication::translate("questc", "%1: note: sealed: each guess costs %2 s on one core here\n")
+                          .arg(shownQuest)
+                          .arg(secondsPerGuess(defaultSealLimits()), 0, 'f', 2));
+    }
     write(io.out, QCoreApplication::translate("questc", "wrote %1: the game with the quest %2 (%3, %4)\n")
                       .arg(shownFileName(options.output), shownQuest,
                            plural(questEntryCount(source->text), "%n entry", QT_TRANSLATE_N_NOOP("questc", "%n entries")),

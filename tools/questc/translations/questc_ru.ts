@@ -453,47 +453,6 @@ Try &apos;questc --help&apos;.
         <translation>прочитано до сих пор: </translation>
     </message>
     <message>
-        <source>Usage: %1 pack QUEST -o PROGRAM [--program PATH]
-
-Makes a copy of the game that carries QUEST in place of its own quest:
-a program to hand out to the players, made without a compiler. QUEST is
-checked as &apos;check&apos; does; a quest with errors is not packed and an
-existing PROGRAM is left as it was. Packing an already packed program
-replaces its quest. The copy keeps the file mode of the program it is
-made from. A packed program whose quest is later cut short or altered
-refuses to start. On success it prints what &apos;check&apos; finds (warnings and
-notes) and one line naming the program written, the number of entries
-and the quest&apos;s size.
-
-Options:
-  -o, --output PROGRAM  the program to write
-  --program PATH        the game to copy (default: for a PROGRAM whose
-                        name ends in .exe, the Windows game installed
-                        beside this tool, %4 from its folder; else
-                        the portable game, %2, which runs without Qt
-                        installed; without it the game %3)
-</source>
-        <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ]
-
-Делает копию игры, которая несёт КВЕСТ вместо своего квеста: программу
-для игроков, сделанную без компилятора. КВЕСТ проверяется, как это делает
-&apos;check&apos;; квест с ошибками не упаковывается, и существующая ПРОГРАММА
-остаётся как была. Упаковка уже упакованной программы заменяет её квест.
-Копия получает права доступа исходной программы. Упакованная программа,
-чей квест потом обрезан или изменён, не запускается. При успехе печатает
-то, что находит &apos;check&apos; (предупреждения и замечания), и одну строку
-с именем записанной программы, числом шагов и размером квеста.
-
-Параметры:
-  -o, --output ПРОГРАММА  программа, которую записать
-  --program ПУТЬ          игра, которую копировать (по умолчанию: для
-                          ПРОГРАММЫ с именем на .exe — игра для Windows,
-                          установленная рядом с инструментом, %4 от его
-                          папки; иначе переносимая игра %2, которой не
-                          нужен установленный Qt; без неё — игра %3)
-</translation>
-    </message>
-    <message>
         <source>pack: %1 given twice</source>
         <translation>pack: %1 указан дважды</translation>
     </message>
@@ -824,6 +783,230 @@ Options:
     <message>
         <source>the %1 image is cut short (its headers point past the end of the file)</source>
         <translation>образ %1 обрезан (его заголовки указывают за конец файла)</translation>
+    </message>
+    <message>
+        <source>questc: %1: the quest packed into %2 is sealed: only playing it shows what it holds
+</source>
+        <translation>questc: %1: квест, упакованный в %2, запечатан: что в нём, показывает только игра
+</translation>
+    </message>
+    <message>
+        <source>%1: read as the sealed quest packed into %1
+</source>
+        <translation>%1: прочитан как запечатанный квест, упакованный в %1
+</translation>
+    </message>
+    <message>
+        <source>%1: %2
+</source>
+        <translation>%1: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: pack: %2: cannot seal it: %3
+</source>
+        <translation>%1: pack: %2: запечатать нельзя: %3
+</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2
+</source>
+        <translation>%1: warning: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: note: %2
+</source>
+        <translation>%1: note: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: note: sealed: each guess costs %2 s on one core here
+</source>
+        <translation>%1: note: запечатан: каждая попытка стоит здесь %2 с на одном ядре
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 pack QUEST -o PROGRAM [--program PATH] [--seal]
+
+Makes a copy of the game that carries QUEST in place of its own quest:
+a program to hand out to the players, made without a compiler. QUEST is
+checked as &apos;check&apos; does; a quest with errors is not packed and an
+existing PROGRAM is left as it was. Packing an already packed program
+replaces its quest. The copy keeps the file mode of the program it is
+made from. A packed program whose quest is later cut short or altered
+refuses to start. On success it prints what &apos;check&apos; finds (warnings and
+notes) and one line naming the program written, the number of entries
+and the quest&apos;s size.
+
+Options:
+  -o, --output PROGRAM  the program to write
+  --program PATH        the game to copy (default: for a PROGRAM whose
+                        name ends in .exe, the Windows game installed
+                        beside this tool, %4 from its folder; else
+                        the portable game, %2, which runs without Qt
+                        installed; without it the game %3)
+  --seal                seal the quest: no answer and no message after
+                        the first can be read from PROGRAM without
+                        playing; at most 8 answers an entry; prints
+                        how many guesses find each entry&apos;s answer
+</source>
+        <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ] [--seal]
+
+Делает копию игры, которая несёт КВЕСТ вместо своего квеста: программу
+для игроков, сделанную без компилятора. КВЕСТ проверяется, как это делает
+&apos;check&apos;; квест с ошибками не упаковывается, и существующая ПРОГРАММА
+остаётся как была. Упаковка уже упакованной программы заменяет её квест.
+Копия получает права доступа исходной программы. Упакованная программа,
+чей квест потом обрезан или изменён, не запускается. При успехе печатает
+то, что находит &apos;check&apos; (предупреждения и замечания), и одну строку
+с именем записанной программы, числом шагов и размером квеста.
+
+Параметры:
+  -o, --output ПРОГРАММА  программа, которую записать
+  --program ПУТЬ          игра, которую копировать (по умолчанию: для
+                          ПРОГРАММЫ с именем на .exe — игра для Windows,
+                          установленная рядом с инструментом, %4 от его
+                          папки; иначе переносимая игра %2, которой не
+                          нужен установленный Qt; без неё — игра %3)
+  --seal                  запечатать квест: ни один ответ и ни одно
+                          сообщение после первого нельзя прочитать из
+                          ПРОГРАММЫ, не играя; не больше 8 ответов на шаг;
+                          печатает, за сколько попыток угадывается ответ
+                          каждого шага
+</translation>
+    </message>
+    <message>
+        <source>the empty answer</source>
+        <translation>пустой ответ</translation>
+    </message>
+    <message>
+        <source>%1 numbers</source>
+        <translation>%1 чисел</translation>
+    </message>
+    <message>
+        <source>about %1 strings of its letters</source>
+        <translation>около %1 строк из его знаков</translation>
+    </message>
+    <message>
+        <source>one dictionary word, about 10^5 to 10^6 words</source>
+        <translation>одно слово из словаря, около 10^5–10^6 слов</translation>
+    </message>
+    <message>
+        <source>a phrase of dictionary words, about %1</source>
+        <translation>фразу из слов словаря, около %1</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>секунды</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>минуты</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>часы</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>дни</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>годы</translation>
+    </message>
+    <message>
+        <source>more than a century</source>
+        <translation>больше века</translation>
+    </message>
+    <message>
+        <source>entry %1 accepts any answer: the message after it is as open as the entry itself</source>
+        <translation>шаг %1 принимает любой ответ: сообщение после него открыто так же, как сам шаг</translation>
+    </message>
+    <message>
+        <source>answer &quot;%1&quot; of entry %2 is found by trying %3: %4</source>
+        <translation>ответ &quot;%1&quot; шага %2 находится перебором (%3): %4</translation>
+    </message>
+    <message>
+        <source>sealed: %1 entries; without the answers only the structure, the checksum and the first message can be checked</source>
+        <translation>запечатан: шагов: %1; без ответов можно проверить только устройство, контрольную сумму и первое сообщение</translation>
+    </message>
+    <message>
+        <source>limits: Argon2id with %1 passes over %2 MiB, %3 s a guess here</source>
+        <translation>пределы: Argon2id, проходов: %1, память: %2 МиБ; здесь %3 с на попытку</translation>
+    </message>
+    <message>
+        <source>entries that accept any answer: %1</source>
+        <translation>шагов, принимающих любой ответ: %1</translation>
+    </message>
+    <message>
+        <source>entries that accept no answer, where the game stops: %1</source>
+        <translation>шагов без ответов, на которых игра останавливается: %1</translation>
+    </message>
+    <message>
+        <source>first message: %1</source>
+        <translation>первое сообщение: %1</translation>
+    </message>
+    <message>
+        <source>the cryptography library cannot start</source>
+        <translation>библиотека шифрования не запускается</translation>
+    </message>
+    <message>
+        <source>the sealed quest is damaged (%1)</source>
+        <translation>запечатанный квест повреждён (%1)</translation>
+    </message>
+    <message>
+        <source>cut short in %1</source>
+        <translation>обрезан в месте: %1</translation>
+    </message>
+    <message>
+        <source>a sealed quest needs at least one entry</source>
+        <translation>в запечатанном квесте нужен хотя бы один шаг</translation>
+    </message>
+    <message>
+        <source>entry %1 accepts %2 answers, a sealed entry at most %3</source>
+        <translation>шаг %1 принимает ответов: %2, а запечатанный шаг — не больше %3</translation>
+    </message>
+    <message>
+        <source>not enough memory to check the answer (%1 MiB needed)</source>
+        <translation>не хватает памяти, чтобы проверить ответ (нужно %1 МиБ)</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>он обрезан</translation>
+    </message>
+    <message>
+        <source>its checksum does not match</source>
+        <translation>не сходится контрольная сумма</translation>
+    </message>
+    <message>
+        <source>a version this game does not read</source>
+        <translation>версия, которую эта игра не читает</translation>
+    </message>
+    <message>
+        <source>its header is altered</source>
+        <translation>его заголовок изменён</translation>
+    </message>
+    <message>
+        <source>entry %1 is altered</source>
+        <translation>шаг %1 изменён</translation>
+    </message>
+    <message>
+        <source>%1 bytes follow its entries</source>
+        <translation>после шагов лишние байты: %1</translation>
+    </message>
+    <message>
+        <source>the message of entry %1 does not open</source>
+        <translation>сообщение шага %1 не открывается</translation>
+    </message>
+    <message>
+        <source>the message of entry %1 is altered</source>
+        <translation>сообщение шага %1 изменено</translation>
+    </message>
+    <message>
+        <source>the key after entry %1 does not open</source>
+        <translation>ключ после шага %1 не открывается</translation>
     </message>
 </context>
 </TS>
