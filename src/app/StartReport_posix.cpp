@@ -16,7 +16,7 @@ bool codeModuleOf(const void *address, QString &module, std::uintptr_t &offset)
 
 QString platformStartReason(const QString &said, const QString &fatal)
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
+    const QString platform = requestedPlatform();
     const QString needs = u"the program needs a desktop session, or a virtual display: run it under xvfb-run"_s;
     if (platform.startsWith(u"wayland")) {
         const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s);
