@@ -1,10 +1,12 @@
 # The Windows resources of a program: the icon group MAINICON, the manifest and
 # the version information.
 
-# The application icon in every size the pictures have, packed by icopack.
+# The application icon in every size the pictures have, packed by icopack;
+# 256 px only here, for Explorer's large and extra-large views (the window
+# itself never shows it that large).
 set(OSRIC_WINDOWS_ICON "${PROJECT_BINARY_DIR}/osricvantle.ico")
 set(_osric_icon_pngs)
-foreach(size IN ITEMS 16 32 48 64 72 96 128)
+foreach(size IN ITEMS 16 32 48 64 72 96 128 256)
     list(APPEND _osric_icon_pngs "${PROJECT_SOURCE_DIR}/resources/pictures/icon/osricvantle-${size}.png")
 endforeach()
 add_custom_command(

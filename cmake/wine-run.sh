@@ -5,12 +5,23 @@
 #  - Qt's variables passed on: Wine gives a Windows program QT_* variables only
 #    when they are named WINEQT_*, and Qt Test logs to standard error only
 #    when told to;
+#  - a UTF-8 locale: Wine maps Unicode file names through the Unix locale's
+#    character set, and with none set (a service, `env -i`) that is ASCII,
+#    where a Russian name cannot be made; C.UTF-8 is on every Debian;
 #  - no debug chatter, no offer to install Mono or Gecko;
 #  - a wineserver and Wine's background programs kept running between
 #    programs, which otherwise each wait for them to start and stop.
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+    # LC_ALL, when set, outranks LC_CTYPE; the caller's language stays.
+    if [ -n "${LC_ALL:-}" ]; then
+        export LC_ALL=C.UTF-8
+    else
+        export LC_CTYPE=C.UTF-8
+    fi
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export QT_FORCE_STDERR_LOGGING=1

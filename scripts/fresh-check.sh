@@ -4,7 +4,8 @@
 # this machine's own apt sources (kept as a tarball after the first time),
 # clones the current commit into it with ../shared beside it, and there, with a
 # clean environment and no terminal:
-#   1. runs `bash scripts/test.sh`, which must exit 0;
+#   1. runs `bash scripts/test.sh` with nothing but HOME and PATH set, which
+#      must exit 0;
 #   2. starts `bash scripts/run.sh` with no display, which must say how to go
 #      on in one line and exit 1;
 #   3. starts `bash scripts/run.sh` under a virtual display and waits for the
@@ -88,7 +89,14 @@ git -C "$root/build/main" checkout -q "$commit"
 cp -a ../shared "$root/build/shared"
 phase_done "ready"
 
-# A clean environment, no terminal, in a session of its own, as CI runs it.
+# A clean environment, no terminal, in a session of its own, as CI runs it;
+# the tests get one as empty as a service's, without even a locale, since
+# that is where a test leaning on the caller's environment fails.
+inside_bare() {
+    setsid chroot "$root" /usr/bin/env -i HOME=/root \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        bash -c "cd /build/main && $1" < /dev/null
+}
 inside() {
     setsid chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI=true \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
@@ -98,7 +106,7 @@ inside() {
 status=0
 log="$cache/test.log"
 phase "bash scripts/test.sh (log: $log)"
-if inside 'bash scripts/test.sh' > "$log" 2>&1; then
+if inside_bare 'bash scripts/test.sh' > "$log" 2>&1; then
     phase_done "passed"
 else
     phase_done "FAILED (exit $?)"

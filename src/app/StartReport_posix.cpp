@@ -16,7 +16,7 @@ bool codeModuleOf(const void *address, QString &module, std::uintptr_t &offset)
 
 QString platformStartReason(const QString &said, const QString &fatal)
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
+    const QString platform = requestedPlatform();
     const QString needs = u"the program needs a desktop session, or a virtual display: run it under xvfb-run"_s;
     // A program without the Wayland platform (the portable game) still runs
     // in a Wayland session, on its X server.

@@ -22,7 +22,7 @@ bool codeModuleOf(const void *address, QString &module, std::uintptr_t &offset)
 QString platformStartReason(const QString &said, const QString &fatal)
 {
     Q_UNUSED(said);
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0).section(u';', 0, 0);
+    const QString platform = requestedPlatform();
     return u"the platform \"%1\" cannot start (%2)."_s
         .arg(platform.isEmpty() ? u"windows"_s : platform, fatal.section(u'\n', 0, 0).trimmed());
 }

@@ -1,15 +1,12 @@
 #include "QuestResource.h"
 
-#include "QuestError.h"
-
 #include <QDir>
 #include <QFile>
 
 // The resource system is case-sensitive; the quest resource is looked up the
 // way a resource name is, ignoring letter case.
-QByteArray readBuiltInQuestResource()
+std::optional<QByteArray> QuestResourceSystem::builtInResource(const QString &resourceName)
 {
-    const QString resourceName = QStringLiteral("questfile");
     const QDir root(QStringLiteral(":/"));
     const QStringList files = root.entryList(QDir::Files);
     for (const QString &name : files) {
@@ -19,5 +16,5 @@ QByteArray readBuiltInQuestResource()
         if (file.open(QIODevice::ReadOnly))
             return file.readAll();
     }
-    throw EResNotFound(QStringLiteral("Resource %1 not found").arg(resourceName));
+    return std::nullopt;
 }

@@ -34,6 +34,8 @@ private slots:
     void packInTheOrganisersFolderMakesAGame();
     void outputThatIsTheQuestOrTheProgramIsRefused_data();
     void outputThatIsTheQuestOrTheProgramIsRefused();
+    void suggestedCheckRunsInCmd_data();
+    void suggestedCheckRunsInCmd();
 };
 
 void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame_data()
@@ -61,14 +63,20 @@ void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame()
                         folder.filePath(u"osricvantle.exe"_s)));
     QVERIFY(QFile::copy(QStringLiteral(OSRIC_FIRST_GAME), folder.filePath(quest)));
 
+    // As a command line takes it: a name with spaces in double quotes.
+    const QString shownGame = game.contains(u' ') ? u'"' + game + u'"' : game;
     const TRun packed = run(folder.path(), tool, {u"pack"_s, quest, u"-o"_s, game});
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest %2"_s.arg(game, quest)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest %2"_s.arg(shownGame, quest)), qPrintable(packed.out));
     QVERIFY(fileBytes(folder.filePath(game)).size() > fileBytes(folder.filePath(u"osricvantle.exe"_s)).size());
+    // What the players will meet at the first start, and what they click.
+    QVERIFY2(packed.out.contains(u"for the players: %1 is not signed"_s.arg(shownGame)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"\"More info\" (\"Подробнее\"), then \"Run anyway\" (\"Выполнить в любом случае\")"_s),
+             qPrintable(packed.out));
 
     const TRun checked = run(folder.path(), tool, {u"check"_s, game});
     QVERIFY2(checked.exitCode == 0, qPrintable(checked.out + checked.err));
-    QVERIFY2(checked.out.startsWith(u"%1: read as the quest packed into %1, "_s.arg(game)), qPrintable(checked.out));
+    QVERIFY2(checked.out.startsWith(u"%1: read as the quest packed into %1, "_s.arg(shownGame)), qPrintable(checked.out));
     if (!probe)
         return;
     const TRun started = run(folder.path(), folder.filePath(game), {});
@@ -110,6 +118,46 @@ void TestQuestcPackWin::outputThatIsTheQuestOrTheProgramIsRefused()
     QVERIFY(fileBytes(folder + u"/osricvantle.exe"_s) == game);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{u"osricvantle-quest.exe"_s, u"osricvantle.exe"_s, u"quest.xml"_s}));
+}
+
+void TestQuestcPackWin::suggestedCheckRunsInCmd_data()
+{
+    QTest::addColumn<QString>("quest");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("in a sub-folder") << u"sub\\плохой.xml"_s << u"sub\\плохой.xml"_s;
+    QTest::addRow("with spaces") << u"sub dir\\плохой квест.xml"_s << u"\"sub dir\\плохой квест.xml\""_s;
+    QTest::addRow("with parentheses") << u"плохой (2).xml"_s << u"\"плохой (2).xml\""_s;
+}
+
+// A name is shown as the user typed it, and the command that play suggests
+// does what it says when pasted into cmd.
+void TestQuestcPackWin::suggestedCheckRunsInCmd()
+{
+    QFETCH(QString, quest);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkpath(u"sub dir"_s) && QDir(folder.path()).mkpath(u"sub"_s));
+    const QString tool = folder.filePath(u"osricvantle-quest.exe"_s);
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_QUEST_TOOL), tool));
+    QVERIFY(QFile::copy(QStringLiteral(OSRIC_BAD_QUEST), folder.filePath(QString(quest).replace(u'\\', u'/'))));
+
+    const TRun played = run(folder.path(), tool, {u"play"_s, quest});
+    QCOMPARE(played.exitCode, 1);
+    QVERIFY2(played.err.startsWith(shown + u":2:2: error: "_s), qPrintable(played.err));
+    const QString command = u".\\osricvantle-quest check "_s + shown;
+    QVERIFY2(played.err.contains(u"see '%1'"_s.arg(command)), qPrintable(played.err));
+
+    QProcess cmd;
+    cmd.setWorkingDirectory(folder.path());
+    cmd.setProgram(u"cmd.exe"_s);
+    cmd.setNativeArguments(u"/c "_s + command);
+    cmd.start();
+    QVERIFY(cmd.waitForFinished(120000));
+    const QString out = QString::fromUtf8(cmd.readAllStandardOutput());
+    QCOMPARE(cmd.exitCode(), 1);
+    QVERIFY2(out.startsWith(shown + u": read as "_s), qPrintable(out));
+    QVERIFY2(out.contains(u"checked 1 file: 1 error"_s), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestQuestcPackWin)

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         saveJpeg(drawPortrait(), out.filePath(QStringLiteral("portrait.jpg")));
         saveJpeg(drawEmblem(), out.filePath(QStringLiteral("emblem.jpg")));
         savePng(drawTabImage(), out.filePath(QStringLiteral("tab.png")));
-        for (int size : {16, 32, 48, 64, 72, 96, 128})
+        for (int size : {16, 32, 48, 64, 72, 96, 128, 256})
             savePng(drawIcon(size), out.filePath(QStringLiteral("icon/osricvantle-%1.png").arg(size)));
         savePng(drawOkGlyph(), out.filePath(QStringLiteral("ok-glyph.png")));
     } catch (const std::exception &e) {

@@ -57,7 +57,85 @@ QByteArray fileNameBytes(const QString &name)
     return bytes;
 }
 
-QString shownFileName(const QString &name)
+namespace {
+
+// A character cmd or PowerShell splits a word at or reads specially.
+bool needsShellQuotes(QChar ch)
+{
+    return ch.isSpace() || QStringView(u"&()[]{}^=;!'+,`$@#%<>|").contains(ch);
+}
+
+bool needsWindowsQuotes(const QString &name)
+{
+    return name.isEmpty() || std::any_of(name.cbegin(), name.cend(), needsShellQuotes);
+}
+
+// In double quotes, as the command line parser of a Windows program takes
+// them: backslashes before the closing quote are doubled, or it would read
+// the quote as part of the name.
+QString windowsQuoted(const QString &name)
+{
+    qsizetype trailing = 0;
+    while (trailing < name.size() && name.at(name.size() - 1 - trailing) == u'\\')
+        ++trailing;
+    return u'"' + name + QString(trailing, u'\\') + u'"';
+}
+
+bool isWindowsNameCharacter(QChar ch)
+{
+    return ch.unicode() >= 0x20 && ch.unicode() != 0x7F && ch != u'"' && !ch.isSurrogate();
+}
+
+bool isWholeWindowsName(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!isWindowsNameCharacter(ch))
+            return false;
+    }
+    return true;
+}
+
+QString shownPosixName(const QString &name);
+
+} // namespace
+
+QString shownFileName(const QString &name, TNameStyle style)
+{
+    if (style == TNameStyle::Posix || !isWholeWindowsName(name))
+        return shownPosixName(name);
+    return needsWindowsQuotes(name) ? windowsQuoted(name) : name;
+}
+
+QString windowsToolCommand(const QString &toolPath, const QString &currentFolder, const QString &shortToolPath)
+{
+    const qsizetype slash = toolPath.lastIndexOf(u'\\');
+    const QString folder = toolPath.left(std::max<qsizetype>(slash, 0));
+    QString name = toolPath.mid(slash + 1);
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    const auto withoutSlash = [](QString path) {
+        while (path.endsWith(u'\\'))
+            path.chop(1);
+        return path;
+    };
+    if (slash < 0 || withoutSlash(folder).compare(withoutSlash(currentFolder), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(".\\") + name;
+    const QString full = folder + u'\\' + name;
+    if (!needsWindowsQuotes(full))
+        return full;
+    if (!shortToolPath.isEmpty() && !needsWindowsQuotes(shortToolPath))
+        return shortToolPath;
+    return windowsQuoted(full);
+}
+
+namespace {
+
+QString shownPosixName(const QString &name)
 {
     const auto needsEscape = [](QChar ch) {
         return ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch == u'\\' || ch == u'\'' || isEscapedByte(ch);
@@ -81,3 +159,5 @@ QString shownFileName(const QString &name)
     }
     return shown + u'\'';
 }
+
+} // namespace

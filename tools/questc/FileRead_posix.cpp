@@ -1,10 +1,8 @@
-#include "FileRead.h"
+#include "FileReadSystem.h"
 
 #include "DescriptorIo_posix.h"
 #include "FileName.h"
 
-#include <QCoreApplication>
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,17 +17,17 @@ TFileIdentity identityOf(const struct stat &status)
 
 } // namespace
 
-std::optional<TFileIdentity> fileIdentity(const QString &name)
+std::optional<TFileIdentity> FileReadSystem::identityOf(const QString &name)
 {
     struct stat status{};
     if (::stat(fileNameBytes(name).constData(), &status) != 0)
         return std::nullopt;
-    return identityOf(status);
+    return ::identityOf(status);
 }
 
-TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
+TOpenedFile FileReadSystem::open(const QString &name, TFileKind kind)
 {
-    TFileRead result;
+    TOpenedFile result;
     // A FIFO without a writer would hold a blocking open for ever.
     const int nonBlocking = kind == TFileKind::RegularOnly ? O_NONBLOCK : 0;
     const int fd = ::open(fileNameBytes(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | nonBlocking);
@@ -47,31 +45,26 @@ TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
         return fail(errno);
     if (kind == TFileKind::RegularOnly && !S_ISREG(status.st_mode)) {
         ::close(fd);
-        result.error = S_ISDIR(status.st_mode) ? systemError(EISDIR) : QCoreApplication::translate("questc", "not a regular file");
+        result.refusal = S_ISDIR(status.st_mode) ? TFileRefusal::Directory : TFileRefusal::NotRegular;
         return result;
     }
-    result.identity = identityOf(status);
+    result.identity = ::identityOf(status);
     result.mode = status.st_mode & 07777;
     if (nonBlocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         return fail(errno);
-
-    // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    QByteArray bytes;
-    char chunk[65536];
-    while (bytes.size() <= limit) {
-        const qsizetype want = std::min<qsizetype>(sizeof chunk, limit + 1 - bytes.size());
-        const ssize_t got = readSomeFrom(fd, chunk, static_cast<size_t>(want));
-        if (got < 0)
-            return fail(errno);
-        if (got == 0)
-            break;
-        bytes.append(chunk, got);
-    }
-    ::close(fd);
-    if (bytes.size() > limit) {
-        result.tooLarge = true;
-        return result;
-    }
-    result.bytes = bytes;
+    result.handle = fd;
     return result;
+}
+
+qint64 FileReadSystem::readSome(std::intptr_t handle, char *into, qint64 size, QString &error)
+{
+    const ssize_t got = readSomeFrom(int(handle), into, static_cast<size_t>(size));
+    if (got < 0)
+        error = systemError(errno);
+    return got;
+}
+
+void FileReadSystem::close(std::intptr_t handle)
+{
+    ::close(int(handle));
 }

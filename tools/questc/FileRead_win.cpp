@@ -1,12 +1,10 @@
-#include "FileRead.h"
+#include "FileReadSystem.h"
 
 #include "WindowsIo_win.h"
 
-#include <algorithm>
-
 namespace {
 
-// Closes the handle however the read ends.
+// Closes the handle however the call ends.
 class THandle
 {
 public:
@@ -20,6 +18,12 @@ public:
     THandle &operator=(const THandle &) = delete;
     bool isValid() const { return FHandle != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return FHandle; }
+    HANDLE release()
+    {
+        const HANDLE handle = FHandle;
+        FHandle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
 
 private:
     HANDLE FHandle;
@@ -43,18 +47,18 @@ std::optional<TFileIdentity> identityOf(HANDLE handle)
 
 } // namespace
 
-std::optional<TFileIdentity> fileIdentity(const QString &name)
+std::optional<TFileIdentity> FileReadSystem::identityOf(const QString &name)
 {
     const THandle file(openShared(name, 0));
     if (!file.isValid())
         return std::nullopt;
-    return identityOf(file.get());
+    return ::identityOf(file.get());
 }
 
-TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
+TOpenedFile FileReadSystem::open(const QString &name, TFileKind kind)
 {
-    TFileRead result;
-    const THandle file(openShared(name, GENERIC_READ));
+    TOpenedFile result;
+    THandle file(openShared(name, GENERIC_READ));
     if (!file.isValid()) {
         result.error = windowsError(GetLastError());
         return result;
@@ -63,36 +67,33 @@ TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
     const bool onDisk = GetFileType(file.get()) == FILE_TYPE_DISK;
     if (onDisk && GetFileInformationByHandle(file.get(), &information)
         && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        result.error = QStringLiteral("Is a directory");
+        result.refusal = TFileRefusal::Directory;
         return result;
     }
     if (kind == TFileKind::RegularOnly && !onDisk) {
-        result.error = QStringLiteral("not a regular file");
+        result.refusal = TFileRefusal::NotRegular;
         return result;
     }
-    result.identity = identityOf(file.get());
-
-    // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    QByteArray bytes;
-    char chunk[65536];
-    while (bytes.size() <= limit) {
-        const DWORD want = DWORD(std::min<qsizetype>(sizeof chunk, limit + 1 - bytes.size()));
-        DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, want, &got, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
-                break;
-            result.error = windowsError(error);
-            return result;
-        }
-        if (got == 0)
-            break;
-        bytes.append(chunk, got);
-    }
-    if (bytes.size() > limit) {
-        result.tooLarge = true;
-        return result;
-    }
-    result.bytes = bytes;
+    result.identity = ::identityOf(file.get());
+    result.handle = reinterpret_cast<std::intptr_t>(file.release());
     return result;
+}
+
+qint64 FileReadSystem::readSome(std::intptr_t handle, char *into, qint64 size, QString &error)
+{
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle), into, DWORD(size), &got, nullptr)) {
+        const DWORD failure = GetLastError();
+        // The writer of a pipe has finished.
+        if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF)
+            return 0;
+        error = windowsError(failure);
+        return -1;
+    }
+    return qint64(got);
+}
+
+void FileReadSystem::close(std::intptr_t handle)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
 }

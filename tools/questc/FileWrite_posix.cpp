@@ -1,6 +1,5 @@
-#include "FileWrite.h"
+#include "FileWriteSystem.h"
 
-#include <QCoreApplication>
 #include <QByteArray>
 #include "DescriptorIo_posix.h"
 #include "FileName.h"
@@ -185,16 +184,15 @@ std::optional<QString> replace(const QByteArray &path, QByteArrayView bytes, mod
 
 } // namespace
 
-std::optional<QString> writeFileReplacing(const QString &path, QByteArrayView bytes, std::optional<mode_t> mode)
+std::optional<QString> FileWriteSystem::writeFileReplacing(const QString &path, QByteArrayView bytes,
+                                                           std::optional<mode_t> mode)
 {
     QByteArray target = fileNameBytes(path);
-    if (target.isEmpty())
-        return QCoreApplication::translate("questc", "empty file name");
 
     struct stat existing{};
     if (::stat(target.constData(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
-            return systemError(EISDIR);
+            return directoryMessage();
         if (!S_ISREG(existing.st_mode))
             return writeInto(target, bytes);
         char resolved[PATH_MAX];

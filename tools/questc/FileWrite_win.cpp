@@ -1,4 +1,4 @@
-#include "FileWrite.h"
+#include "FileWriteSystem.h"
 
 #include "WindowsIo_win.h"
 
@@ -46,18 +46,8 @@ public:
 
 QString writeAll(HANDLE handle, QByteArrayView bytes)
 {
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteFile(handle, at, DWORD(std::min<qsizetype>(left, 1 << 20)), &written, nullptr))
-            return windowsError(GetLastError());
-        if (written == 0)
-            return windowsError(ERROR_WRITE_FAULT);
-        at += written;
-        left -= written;
-    }
-    return {};
+    const DWORD error = writeAllToHandle(handle, bytes);
+    return error == ERROR_SUCCESS ? QString() : windowsError(error);
 }
 
 // A device (NUL, CON, a COM port) or a pipe is written into: there is no
@@ -133,10 +123,9 @@ std::optional<QString> replace(const std::wstring &target, bool exists, QByteArr
 
 // Windows has no mode bits to carry over: a replaced file keeps its own
 // attributes, a new one gets the folder's.
-std::optional<QString> writeFileReplacing(const QString &path, QByteArrayView bytes, std::optional<mode_t>)
+std::optional<QString> FileWriteSystem::writeFileReplacing(const QString &path, QByteArrayView bytes,
+                                                           std::optional<mode_t>)
 {
-    if (path.isEmpty())
-        return QStringLiteral("empty file name");
     std::wstring target = wideName(path);
     const HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE
                                         | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
@@ -147,7 +136,7 @@ std::optional<QString> writeFileReplacing(const QString &path, QByteArrayView by
             return replace(target, false, bytes);
         const DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return QStringLiteral("Is a directory");
+            return directoryMessage();
         return windowsError(error);
     }
     if (GetFileType(existing) != FILE_TYPE_DISK)
@@ -155,7 +144,7 @@ std::optional<QString> writeFileReplacing(const QString &path, QByteArrayView by
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileInformationByHandle(existing, &information) && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CloseHandle(existing);
-        return QStringLiteral("Is a directory");
+        return directoryMessage();
     }
     // A link is followed: its target is replaced and the link stays.
     wchar_t resolved[32768];

@@ -98,12 +98,17 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
     return options;
 }
 
+bool isWindowsGameName(const QString &output)
+{
+    return output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+}
+
 QString defaultPackedProgram(const QString &toolFolder, const QString &output)
 {
     const QDir folder(toolFolder);
     // The name says which system the game is for: players on Windows start
     // a program by its .exe name.
-    if (output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+    if (isWindowsGameName(output))
         return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_WINDOWS_FROM_TOOL)));
     const QString portable = QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PORTABLE_FROM_TOOL)));
     if (QFileInfo::exists(portable))

@@ -30,6 +30,9 @@ std::variant<TPackOptions, QString> parsePackArguments(const QStringList &argume
 // The game that `pack` copies by default: the portable game where the
 // install put one, else the game, relative to the folder that holds the tool.
 // For an output named *.exe, the Windows game.
+// An output name players on Windows start: it ends in .exe, in any letter case.
+bool isWindowsGameName(const QString &output);
+
 QString defaultPackedProgram(const QString &toolFolder, const QString &output);
 
 // Writes OUTPUT: the program at programPath carrying questResource (the form

@@ -105,7 +105,12 @@ bool write(QIODevice *device, const QString &text)
 // is osricvantle-quest.
 QString named(const QString &text, const TQuestcIo &io)
 {
-    return QString(text).replace(QStringLiteral("questc"), io.program);
+    // A command in quotes is one to paste: the tool as a command line starts it.
+    const QString command = io.command.isEmpty() ? io.program : io.command;
+    QStringList parts = text.split(QStringLiteral("'questc"));
+    for (QString &part : parts)
+        part.replace(QStringLiteral("questc"), io.program);
+    return parts.join(u'\'' + command);
 }
 
 int usageError(const TQuestcIo &io, const QString &problem)
@@ -567,6 +572,15 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
                       .arg(shownFileName(options.output), shownQuest,
                            plural(questEntryCount(source->text), "%n entry", QT_TRANSLATE_N_NOOP("questc", "%n entries")),
                            plural(questFile.bytes.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
+    // An unsigned program from a browser or a messenger meets SmartScreen at
+    // its first start; players see its buttons in English or in Russian.
+    if (isWindowsGameName(options.output)) {
+        write(io.out, QCoreApplication::translate("questc", "for the players: %1 is not signed, so Windows may say \"Windows "
+                                                  "protected your PC\" and offer only \"Don't run\"; they click "
+                                                  "\"More info\" (\"Подробнее\"), then \"Run anyway\" (\"Выполнить в "
+                                                  "любом случае\"), and may check the file with their antivirus first\n")
+                          .arg(shownFileName(options.output)));
+    }
     return qeOk;
 }
 
@@ -607,7 +621,51 @@ int runCommand(const QStringList &arguments, const TQuestcIo &io)
     return usageError(io, QCoreApplication::translate("questc", "unknown command '%1'").arg(command));
 }
 
+bool isCommandName(const QString &argument)
+{
+    static const QStringList commands = {QStringLiteral("check"), QStringLiteral("encode"), QStringLiteral("play"),
+                                         QStringLiteral("pack"), QStringLiteral("help")};
+    return commands.contains(argument);
+}
+
 } // namespace
+
+TConsoleStart consoleStart(bool ownConsole, const QStringList &arguments)
+{
+    if (!ownConsole)
+        return TConsoleStart::Command;
+    if (arguments.isEmpty())
+        return TConsoleStart::Guide;
+    const QString &first = arguments.first();
+    if (isCommandName(first) || first.startsWith(u'-'))
+        return TConsoleStart::Command;
+    return TConsoleStart::CheckDropped;
+}
+
+QString pressAnyKeyText()
+{
+    return QCoreApplication::translate("questc", "Press any key to close this window.\n");
+}
+
+int runQuestcStart(TConsoleStart start, const QStringList &arguments, const TQuestcIo &io)
+{
+    if (start == TConsoleStart::CheckDropped)
+        return runQuestc(QStringList{QStringLiteral("check"), QStringLiteral("--")} + arguments, io);
+    if (start == TConsoleStart::Command)
+        return runQuestc(arguments, io);
+    // The command prompt it tells of is opened in the tool's folder.
+    const QString command = QStringLiteral(".\\") + io.program;
+    write(io.out, QCoreApplication::translate("questc",
+        "This is the organisers' tool of Osric Vantle. It works in a command prompt:\n"
+        "to check a quest, drop its file on this program, or open a command prompt\n"
+        "in this folder (in Explorer: type cmd in the address bar, then Enter) and type\n"
+        "  %1 check quest.xml    to check the quest\n"
+        "  %1 play quest.xml     to play it here, one answer a line\n"
+        "  %1 pack quest.xml -o game.exe\n"
+        "                        to make game.exe, the game with the quest\n"
+        "README.txt beside the program tells more.\n").arg(command));
+    return qeOk;
+}
 
 int runQuestc(const QStringList &arguments, const TQuestcIo &io)
 {

@@ -1,5 +1,17 @@
 #include "StandardStreams.h"
 
+#include <QCoreApplication>
+
+QString brokenPipeMessage()
+{
+    return QCoreApplication::translate("questc", "Broken pipe");
+}
+
+QString closedStreamMessage()
+{
+    return QCoreApplication::translate("questc", "it is closed");
+}
+
 TStandardStream::TStandardStream(TWhich which)
     : FWhich(which)
 {

@@ -57,6 +57,11 @@ private:
     bool FEnded = false;
 };
 
+// The tool's words for a stream whose reader went away, and for one that
+// is closed, where the system has none of its own.
+QString brokenPipeMessage();
+QString closedStreamMessage();
+
 // The system's part, one file per system.
 namespace StandardStreamsSystem {
 // Writes all of bytes to the stream: empty, or why it failed.
@@ -76,3 +81,15 @@ void prepareStandardStreams();
 
 // The name the tool was called by, without Qt, for the last-resort message.
 const char *calledName();
+
+// The tool as a command line that the user can paste starts it: on Windows
+// windowsToolCommand() (FileName.h), elsewhere the name it was called by.
+QString toolCommand();
+
+// Whether the tool has a console of its own, which Windows gives a console
+// program started from Explorer (a double click, a file dropped on it) and
+// closes as soon as the program ends. Never so elsewhere.
+bool startedInOwnConsole();
+
+// Waits until a key is pressed in the tool's console.
+void waitForKeyPress();

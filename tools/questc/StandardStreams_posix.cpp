@@ -39,3 +39,17 @@ const char *calledName()
 {
     return program_invocation_short_name;
 }
+
+QString toolCommand()
+{
+    return QString::fromLocal8Bit(calledName());
+}
+
+bool startedInOwnConsole()
+{
+    return false;
+}
+
+void waitForKeyPress()
+{
+}

@@ -1,9 +1,12 @@
 #include "StandardStreams.h"
 
+#include "FileName.h"
+#include "ModuleFile_win.h"
 #include "ProgramFile.h"
 #include "WindowsIo_win.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringDecoder>
 
 #include <windows.h>
@@ -40,24 +43,11 @@ QString writeToConsole(HANDLE handle, QStringDecoder &decoder, QByteArrayView by
 
 QString writeToFile(HANDLE handle, QByteArrayView bytes)
 {
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        DWORD written = 0;
-        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
-        if (!WriteFile(handle, at, chunk, &written, nullptr)) {
-            const DWORD error = GetLastError();
-            // A pipe whose reader went away.
-            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
-                return QStringLiteral("Broken pipe");
-            return windowsError(error);
-        }
-        if (written == 0)
-            return windowsError(ERROR_WRITE_FAULT);
-        at += written;
-        left -= written;
-    }
-    return {};
+    const DWORD error = writeAllToHandle(handle, bytes);
+    // A pipe whose reader went away.
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+        return brokenPipeMessage();
+    return error == ERROR_SUCCESS ? QString() : windowsError(error);
 }
 
 } // namespace
@@ -69,7 +59,7 @@ QString StandardStreamsSystem::writeAll(TStandardStream::TWhich which, QByteArra
     const bool output = which == TStandardStream::TWhich::Output;
     const HANDLE handle = GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return QStringLiteral("it is closed");
+        return closedStreamMessage();
     if (isConsole(handle))
         return writeToConsole(handle, output ? outText : errorText, bytes);
     return writeToFile(handle, bytes);
@@ -129,4 +119,44 @@ const char *calledName()
         return called.isEmpty() ? QByteArray("osricvantle-quest") : called.toLocal8Bit();
     }();
     return name.constData();
+}
+
+QString toolCommand()
+{
+    const QString tool = QDir::toNativeSeparators(moduleFilePath(nullptr));
+    if (tool.isEmpty())
+        return QString::fromLocal8Bit(calledName());
+    wchar_t shortPath[32768];
+    const DWORD shortLength = GetShortPathNameW(wideName(tool).c_str(), shortPath, DWORD(std::size(shortPath)));
+    const QString shortTool = shortLength > 0 && shortLength < std::size(shortPath)
+                                  ? QString::fromWCharArray(shortPath, qsizetype(shortLength))
+                                  : QString();
+    return windowsToolCommand(tool, QDir::toNativeSeparators(QDir::currentPath()), shortTool);
+}
+
+bool startedInOwnConsole()
+{
+    // A console made for the tool lists the tool alone; one of cmd or
+    // PowerShell lists the shell too. A program that starts the tool with
+    // pipes, or with a console that has no window, is no one at a keyboard.
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr
+           && isConsole(GetStdHandle(STD_INPUT_HANDLE)) && isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+void waitForKeyPress()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!isConsole(input))
+        return;
+    // Keys pressed before the question are not its answer.
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0)
+            return;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
+            return;
+    }
 }

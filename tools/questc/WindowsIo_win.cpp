@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 QString windowsError(DWORD error)
 {
     wchar_t *text = nullptr;
@@ -20,4 +22,20 @@ QString windowsError(DWORD error)
 std::wstring wideName(const QString &name)
 {
     return QDir::toNativeSeparators(name).toStdWString();
+}
+
+DWORD writeAllToHandle(HANDLE handle, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(handle, at, DWORD(std::min<qsizetype>(left, 1 << 20)), &written, nullptr))
+            return GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;
+        at += written;
+        left -= written;
+    }
+    return ERROR_SUCCESS;
 }

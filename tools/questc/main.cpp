@@ -38,14 +38,21 @@ int main(int argc, char *argv[])
         io.program = QString::fromLocal8Bit(calledName());
         io.folder = QCoreApplication::applicationDirPath();
         io.readLine = [&in] { return in.readLine(); };
+        io.command = toolCommand();
         const QStringList arguments = commandLineArguments(argc, argv);
 
-        int exitCode = runQuestc(arguments, io);
+        const bool ownConsole = startedInOwnConsole();
+        int exitCode = runQuestcStart(consoleStart(ownConsole, arguments), arguments, io);
         if (!outOpen || out.failed()) {
-            const QString reason = outOpen ? out.failure() : QCoreApplication::translate("questc", "it is closed");
+            const QString reason = outOpen ? out.failure() : closedStreamMessage();
             err.write(QCoreApplication::translate("questc", "%1: cannot write to standard output: %2\n").arg(io.program, reason).toUtf8());
             if (exitCode == qeOk)
                 exitCode = qeProblems;
+        }
+        // Windows closes a console of the tool's own as soon as it ends.
+        if (ownConsole) {
+            err.write(pressAnyKeyText().toUtf8());
+            waitForKeyPress();
         }
         return exitCode;
     } catch (const std::exception &error) {

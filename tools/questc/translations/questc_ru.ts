@@ -608,6 +608,47 @@ Try &apos;questc --help&apos;.
         <source>Cyrillic letters</source>
         <translation>русские буквы</translation>
     </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это папка</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Обрыв канала</translation>
+    </message>
+    <message>
+        <source>for the players: %1 is not signed, so Windows may say &quot;Windows protected your PC&quot; and offer only &quot;Don&apos;t run&quot;; they click &quot;More info&quot; (&quot;Подробнее&quot;), then &quot;Run anyway&quot; (&quot;Выполнить в любом случае&quot;), and may check the file with their antivirus first
+</source>
+        <translation>для игроков: %1 не подписан, поэтому Windows может сказать «Система Windows защитила ваш компьютер» и предложить только «Не выполнять»; пусть нажмут «Подробнее» (More info), затем «Выполнить в любом случае» (Run anyway), а перед этим, если хотят, проверят файл антивирусом
+</translation>
+    </message>
+    <message>
+        <source>Press any key to close this window.
+</source>
+        <translation>Нажмите любую клавишу, чтобы закрыть это окно.
+</translation>
+    </message>
+    <message>
+        <source>This is the organisers&apos; tool of Osric Vantle. It works in a command prompt:
+to check a quest, drop its file on this program, or open a command prompt
+in this folder (in Explorer: type cmd in the address bar, then Enter) and type
+  %1 check quest.xml    to check the quest
+  %1 play quest.xml     to play it here, one answer a line
+  %1 pack quest.xml -o game.exe
+                        to make game.exe, the game with the quest
+README.txt beside the program tells more.
+</source>
+        <translation>Это инструмент организатора Osric Vantle. Он работает в командной строке:
+чтобы проверить квест, перетащите его файл на эту программу или откройте
+командную строку в этой папке (в Проводнике: наберите cmd в адресной строке
+и нажмите Enter) и введите
+  %1 check квест.xml    чтобы проверить квест
+  %1 play квест.xml     чтобы сыграть его здесь, по одному ответу в строке
+  %1 pack квест.xml -o игра.exe
+                        чтобы сделать игра.exe — игру с этим квестом
+Подробнее — в README.txt рядом с программой.
+</translation>
+    </message>
     <message numerus="yes">
         <source>%n more warnings</source>
         <translation>
