@@ -20,8 +20,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 out=build-bench/results
 mkdir -p "$out"
-cmake -S . -B "$build" -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target osricvantle bench_onelabel bench_firstframe_program \
+source scripts/preset.sh
+qt=$(bash scripts/build-qt.sh windows --print-prefix)
+export "$qt"
+configure_preset windows "$build" -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build --preset windows --parallel "$jobs" --target osricvantle bench_onelabel bench_firstframe_program \
     bench_firstframe_onelabel >/dev/null
 
 echo "== the Windows game's size, stripped, against the one-QLabel program"
@@ -52,12 +55,9 @@ run() {
     end=$(date +%s%N)
     echo $((end - start))
 }
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$displayfile" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$displayfile")"
+source scripts/virtual-display.sh
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; virtual_display_stop' EXIT
+virtual_display_start --no-wm
 unset QT_QPA_PLATFORM
 game=$build/bench_firstframe_program.exe
 label=$build/bench_firstframe_onelabel.exe

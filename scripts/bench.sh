@@ -31,11 +31,10 @@ for arg in "$@"; do
     esac
 done
 
+source scripts/preset.sh
 bash scripts/install-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench --parallel "$(nproc)" \
-    --target bench_firstframe_program bench_firstframe_floor bench_firstframe_bare bench_startup \
-             bench_reply bench_transcript bench_plot osricvantle-quest
+configure_preset bench build-bench >/dev/null
+cmake --build --preset bench --parallel "$jobs"
 
 bench=build-bench/bench
 out=build-bench/results
@@ -125,22 +124,15 @@ fi
 # Under X: a virtual server of our own, without a window manager, so that the
 # first frame follows the window's mapping directly.
 if command -v Xvfb >/dev/null 2>&1; then
-    displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$displayfile" 2> /dev/null &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfile"' EXIT
-    for _ in $(seq 50); do
-        [ -s "$displayfile" ] && break
-        sleep 0.1
-    done
-    # A session bus address that refuses at once: without one, libdbus would
-    # fork dbus-launch in every program, which is the virtual display's cost,
-    # not theirs (and its fork would write a profile of its own).
-    DISPLAY=":$(head -n1 "$displayfile")" DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus" startup xcb
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    trap - EXIT
-    rm -f "$displayfile"
+    (
+        source scripts/virtual-display.sh
+        trap virtual_display_stop EXIT
+        virtual_display_start --no-wm
+        # A session bus address that refuses at once: without one, libdbus would
+        # fork dbus-launch in every program, which is the virtual display's cost,
+        # not theirs (and its fork would write a profile of its own).
+        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus" startup xcb
+    )
 else
     echo "bench: Xvfb not found, so start-up is measured offscreen only"
 fi

@@ -15,18 +15,18 @@
 # build as -DOSRIC_PORTABLE_GAME=PATH to have it installed and tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/preset.sh
 bash scripts/install-deps.sh
+# OSRIC_QT_LINUX=PREFIX, through which the preset finds the static Qt.
 qt=$(bash scripts/build-qt.sh linux | tail -n1)
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(--target osricvantle bench_onelabel bench_firstframe_program)
+export "$qt"
 mkdir -p build-portable
 # The xcb extension and xcb-util libraries and xkbcommon are linked in
 # (cmake/PortableLinux.cmake): lean desktops lack them.
 xkbcommon=$(bash scripts/build-xkbcommon.sh | tail -n1)
 # The static Qt has no Qt Test: no test programs here; the ordinary build
 # tests this game.
-cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$qt" \
-    -DOSRIC_BUILD_TESTS=OFF -DOSRIC_BUILD_BENCHMARKS=ON -DOSRIC_PORTABLE_XKBCOMMON="$xkbcommon" > build-portable/configure.log 2>&1 \
+configure_preset portable build-portable -DOSRIC_PORTABLE_XKBCOMMON="$xkbcommon" > build-portable/configure.log 2>&1 \
     || { tail -n 30 build-portable/configure.log >&2; exit 1; }
-cmake --build build-portable --parallel "${OSRIC_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build --preset portable --parallel "$jobs" "$@"
 echo "build-portable: build-portable/src/app/osricvantle, stripped (to hand out) in build-portable/src/app/stripped/osricvantle"

@@ -5,12 +5,16 @@
 #   linux    this machine's Linux with the xcb platform, for the portable game
 # A later run with the same source version and configure line finds the
 # build in the cache and returns at once. Prints progress with the phase and
-# the elapsed time on standard error, and the installed prefix alone on the
-# last line of standard output.
+# the elapsed time on standard error, and on the last line of standard output
+# the installed prefix as the variable the CMake presets read it from:
+#   OSRIC_QT_WINDOWS=PREFIX   or   OSRIC_QT_LINUX=PREFIX
+# so that `export "$(bash scripts/build-qt.sh linux | tail -n1)"` makes the
+# portable preset usable (and likewise the windows preset).
 #
 #   scripts/build-qt.sh windows|linux [--print-prefix]
 #
-# --print-prefix only prints where that build is (or would be) kept.
+# --print-prefix only prints where that build is (or would be) kept, the same
+# way. OSRIC_JOBS, if set, is the number of parallel jobs (default: every core).
 # The cache is $OSRIC_QT_CACHE, or /var/cache/osricvantle when that can be
 # written, or ~/.cache/osricvantle.
 set -euo pipefail
@@ -86,15 +90,15 @@ if [ -z "$cache" ]; then
         cache="${XDG_CACHE_HOME:-$HOME/.cache}/osricvantle"
     fi
 fi
-case "$target" in windows) flavour=mingw ;; linux) flavour=linux-static ;; esac
+case "$target" in windows) flavour=mingw variable=OSRIC_QT_WINDOWS ;; linux) flavour=linux-static variable=OSRIC_QT_LINUX ;; esac
 prefix="$cache/qt-$upstream-$flavour-$key"
 if [ "$print_only" -eq 1 ]; then
-    echo "$prefix"
+    echo "$variable=$prefix"
     exit 0
 fi
 if [ -f "$prefix/.complete" ]; then
     say "reusing $prefix"
-    echo "$prefix"
+    echo "$variable=$prefix"
     exit 0
 fi
 
@@ -107,7 +111,7 @@ if ! flock -n 9; then
 fi
 if [ -f "$prefix/.complete" ]; then
     say "reusing $prefix"
-    echo "$prefix"
+    echo "$variable=$prefix"
     exit 0
 fi
 
@@ -138,7 +142,7 @@ if ! (cd "$build" && "$srcdir/configure" -prefix "$prefix" "${configure[@]}" > c
     echo "build-qt: configure failed; see $build/configure.log" >&2
     exit 1
 fi
-jobs=$(nproc)
+jobs=${OSRIC_JOBS:-$(nproc)}
 say "building with $jobs jobs; the first time takes 10 to 40 minutes (log: $build/build.log)"
 cmake --build "$build" --parallel "$jobs" > "$build/build.log" 2>&1 &
 builder=$!
@@ -163,7 +167,7 @@ printf '%s\n' "$upstream" "$target" "${configure[@]}" > "$prefix/.configure-line
 touch "$prefix/.complete"
 rm -rf "$build"
 say "done: $prefix"
-echo "$prefix"
+echo "$variable=$prefix"
 }
 
 main "$@"

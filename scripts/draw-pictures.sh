@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-art}"
 cmake -S tools/draw-pictures -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --parallel 2
+cmake --build "$build" --parallel "${OSRIC_JOBS:-2}"
 QT_QPA_PLATFORM=offscreen "$build/draw-pictures" resources/pictures
 echo "draw-pictures: wrote $(cd resources/pictures && ls banner.jpg portrait.jpg emblem.jpg tab.png ok-glyph.png icon/*.png | tr '\n' ' ')"

@@ -4,6 +4,8 @@
 # Runs unattended: as root directly, otherwise through sudo, which asks for the
 # password once (one sudo call for the update and the install).
 set -euo pipefail
+# Already done in this run (scripts/test.sh sets it after its own call).
+[ -z "${OSRIC_DEPS_INSTALLED:-}" ] || exit 0
 
 packages=(
     g++ make cmake          # compiler and build

@@ -10,9 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 
+source scripts/preset.sh
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target playthrough
+configure_preset debian "$build" >/dev/null
+cmake --build "$build" --parallel "$jobs" --target playthrough
 
 status=0
 QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --error-exitcode=1 \

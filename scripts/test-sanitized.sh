@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# (OSRIC_SANITIZE) in build-sanitized/ (or the first argument), the fuzz
+# (preset sanitized) in build-sanitized/ (or the first argument), the fuzz
 # targets with it, and runs the whole test suite there: the tests, then a short
 # run of each fuzz target on its seeds. Any sanitizer report fails the test
 # that made it.
@@ -8,23 +8,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-sanitized}"
 
+source scripts/preset.sh
 bash scripts/install-deps.sh
 
 # The leak suppressions name functions: without a symbolizer the frames carry
 # no names, nothing matches, and Qt's own leftovers would read as our leaks.
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
-if [ -z "$symbolizer" ]; then
+# The test preset names llvm-14's.
+if [ ! -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
     echo "test-sanitized: llvm-symbolizer not found (Debian package llvm-14); the leak suppressions need named frames" >&2
     exit 1
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DOSRIC_SANITIZE=ON -DOSRIC_BUILD_FUZZERS=ON
-cmake --build "$build" --parallel "$(nproc)"
-
-export QT_QPA_PLATFORM=offscreen
-export ASAN_SYMBOLIZER_PATH="$symbolizer"
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# The sanitizer options are the test preset's.
+configure_preset sanitized "$build"
+cmake --build "$build" --parallel "$jobs"
+ctest --preset sanitized --test-dir "$build" --parallel "$jobs"

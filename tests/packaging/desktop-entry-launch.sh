@@ -14,31 +14,25 @@ wm_class=$(field StartupWMClass)
 [ -n "$command_line" ] || { echo "no Exec in $entry"; exit 1; }
 [ -n "$wm_class" ] || { echo "no StartupWMClass in $entry"; exit 1; }
 
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 work=$(mktemp -d)
-xvfb=
 program=
 cleanup() {
     local status=$?
     set +e
-    for pid in $program $xvfb; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    if [ -n "$program" ]; then
+        kill "$program" 2>/dev/null
+        wait "$program" 2>/dev/null
+    fi
+    virtual_display_stop
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log"; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-display=":$(head -n 1 "$work/display")"
+# A desktop of its own, with a window manager as a session has.
+virtual_display_start -screen 0 1024x768x24 2>&1 || exit 1
+display=$DISPLAY
 
 mkdir -m 700 "$work/runtime"
 # As a desktop session would: no platform forced, the program named by Exec.

@@ -38,9 +38,11 @@ key=$(printf '%s\n' "${desktop[@]}" | sha256sum | cut -c1-12)
 
 root=$(mktemp -d /var/tmp/portable-root.XXXXXX)
 mounted=() pids=()
+source "$repo/scripts/virtual-display.sh"
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    virtual_display_stop
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
     rm -rf "$root"
 }
@@ -92,16 +94,8 @@ mkdir -p "$root$player"
 "$tool" pack "$quest" -o "$root$packed" --program "$root$player/earlier" > /dev/null || fail "pack failed"
 rm -f "$root$player/earlier"
 
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3> "$displayfile" 2> /dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-[ -s "$displayfile" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$displayfile")" LC_ALL=C.UTF-8
-rm -f "$displayfile"
-openbox --sm-disable > /dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+virtual_display_start -screen 0 1280x1024x24 -dpi 96 -noreset || fail "no virtual display"
+export LC_ALL=C.UTF-8
 
 mount_in proc /proc -t proc
 mount_in /dev /dev --bind
