@@ -63,7 +63,7 @@ void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame()
 
     const TRun packed = run(folder.path(), tool, {u"pack"_s, quest, u"-o"_s, game});
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest %2"_s.arg(game, quest)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"wrote %1: a game for Windows with the quest %2"_s.arg(game, quest)), qPrintable(packed.out));
     QVERIFY(fileBytes(folder.filePath(game)).size() > fileBytes(folder.filePath(u"osricvantle.exe"_s)).size());
 
     const TRun checked = run(folder.path(), tool, {u"check"_s, game});

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Which file a name leads to (links followed): two names of one file have
@@ -36,3 +37,19 @@ enum class TFileKind {
 };
 
 TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind = TFileKind::Any);
+
+// The same with a bound that depends on what the file is: limitFor is given
+// its first kFileHeadSize bytes (all of a shorter file) before more is read.
+// A file whose size the system knows beforehand (a regular file) is refused
+// as too large before its bytes are read, and is read into a buffer of its
+// size at once.
+inline constexpr qsizetype kFileHeadSize = 4;
+using TFileLimit = std::function<qsizetype(QByteArrayView head)>;
+TFileRead readFileBounded(const QString &name, const TFileLimit &limitFor, TFileKind kind = TFileKind::Any);
+
+// For the system files alone: the bounded read of a file they opened.
+// readSome reads at most size bytes: the count, 0 at the end, or -1 with
+// error set; size is the file's size where the system knows it beforehand.
+using TReadSome = std::function<qint64(char *into, qint64 size, QString &error)>;
+void readOpenFileBounded(TFileRead &result, const TReadSome &readSome, std::optional<qint64> size,
+                         const TFileLimit &limitFor);

@@ -4,7 +4,6 @@
 #include "FileName.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +26,7 @@ std::optional<TFileIdentity> fileIdentity(const QString &name)
     return identityOf(status);
 }
 
-TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
+TFileRead readFileBounded(const QString &name, const TFileLimit &limitFor, TFileKind kind)
 {
     TFileRead result;
     // A FIFO without a writer would hold a blocking open for ever.
@@ -55,23 +54,17 @@ TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
     if (nonBlocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         return fail(errno);
 
-    // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    QByteArray bytes;
-    char chunk[65536];
-    while (bytes.size() <= limit) {
-        const qsizetype want = std::min<qsizetype>(sizeof chunk, limit + 1 - bytes.size());
-        const ssize_t got = readSomeFrom(fd, chunk, static_cast<size_t>(want));
+    const auto readSome = [fd](char *into, qint64 size, QString &error) -> qint64 {
+        const ssize_t got = readSomeFrom(fd, into, size_t(size));
         if (got < 0)
-            return fail(errno);
-        if (got == 0)
-            break;
-        bytes.append(chunk, got);
-    }
+            error = systemError(errno);
+        return got;
+    };
+    // A regular file's size is known; /proc gives 0 for files that hold
+    // more, which only means that nothing is refused beforehand.
+    const std::optional<qint64> size = S_ISREG(status.st_mode) && status.st_size > 0
+        ? std::optional<qint64>(status.st_size) : std::nullopt;
+    readOpenFileBounded(result, readSome, size, limitFor);
     ::close(fd);
-    if (bytes.size() > limit) {
-        result.tooLarge = true;
-        return result;
-    }
-    result.bytes = bytes;
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include "WindowsIo_win.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -51,7 +50,7 @@ std::optional<TFileIdentity> fileIdentity(const QString &name)
     return identityOf(file.get());
 }
 
-TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
+TFileRead readFileBounded(const QString &name, const TFileLimit &limitFor, TFileKind kind)
 {
     TFileRead result;
     const THandle file(openShared(name, GENERIC_READ));
@@ -72,27 +71,20 @@ TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind)
     }
     result.identity = identityOf(file.get());
 
-    // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    QByteArray bytes;
-    char chunk[65536];
-    while (bytes.size() <= limit) {
-        const DWORD want = DWORD(std::min<qsizetype>(sizeof chunk, limit + 1 - bytes.size()));
+    const auto readSome = [&file](char *into, qint64 size, QString &error) -> qint64 {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, want, &got, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
-                break;
-            result.error = windowsError(error);
-            return result;
+        if (!ReadFile(file.get(), into, DWORD(size), &got, nullptr)) {
+            const DWORD failure = GetLastError();
+            if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF)
+                return 0;
+            error = windowsError(failure);
+            return -1;
         }
-        if (got == 0)
-            break;
-        bytes.append(chunk, got);
-    }
-    if (bytes.size() > limit) {
-        result.tooLarge = true;
-        return result;
-    }
-    result.bytes = bytes;
+        return qint64(got);
+    };
+    LARGE_INTEGER fileSize{};
+    const std::optional<qint64> size = onDisk && GetFileSizeEx(file.get(), &fileSize) && fileSize.QuadPart > 0
+        ? std::optional<qint64>(fileSize.QuadPart) : std::nullopt;
+    readOpenFileBounded(result, readSome, size, limitFor);
     return result;
 }

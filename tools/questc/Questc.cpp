@@ -153,22 +153,25 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     }
 }
 
-// A game carries its quest, but is larger than a quest: a static Windows game
-// is about 20 MiB. A regular file that large is read again as a game would be.
-constexpr qsizetype kGameSizeLimit = qsizetype(512) * 1024 * 1024;
-
-bool isProgramFile(const QByteArray &bytes)
+// A file that starts as a program is judged as one, never read as a quest.
+bool isProgramFile(QByteArrayView bytes)
 {
     return bytes.startsWith("\x7f" "ELF") || bytes.startsWith("MZ");
 }
 
 std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileName)
 {
-    TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
-    if (read.tooLarge) {
-        TFileRead game = readFileBounded(fileName, kGameSizeLimit, TFileKind::RegularOnly);
-        if (game.error.isEmpty() && !game.tooLarge && isProgramFile(game.bytes))
-            read = std::move(game);
+    // What the file starts with decides how much of it may be read, before
+    // the rest is.
+    bool program = false;
+    TFileRead read = readFileBounded(fileName, [&program](QByteArrayView head) {
+        program = isProgramFile(head);
+        return program ? kMaxGameFile : kQuestSizeLimit;
+    });
+    if (read.tooLarge && program) {
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is a program larger than 64 MiB, too large for a game\n"), io)
+                          .arg(shownFileName(fileName)));
+        return std::nullopt;
     }
     if (read.tooLarge) {
         write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
@@ -207,15 +210,16 @@ TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
         file.source = readQuestSource(bytes);
         return file;
     }
+    file.game = true;
     TPackMark mark;
     try {
         mark = packMarkOf(bytes, shown);
-    } catch (const EQuestError &) {
-        // Not a game: the bytes are read as any other file's, and refused.
-        file.source = readQuestSource(bytes);
+    } catch (const EQuestError &error) {
+        // A program that is not a game, or a damaged one: what pack would
+        // say of it, where its bytes read as XML would give only noise.
+        file.damage = error.message();
         return file;
     }
-    file.game = true;
     QByteArray program = bytes;
     QBuffer buffer(&program);
     buffer.open(QIODevice::ReadOnly);
@@ -495,18 +499,32 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
             return qeProblems;
         }
     }
-    if (const std::optional<QString> failure = writePackedProgram(encodeQuestResource(source->text), questFile,
-                                                                  options.quest, program, options.output)) {
+    const QByteArray resource = encodeQuestResource(source->text);
+    const std::variant<TPackedProgram, QString> written =
+        writePackedProgram(resource, questFile, options.quest, program, options.output);
+    if (const QString *failure = std::get_if<QString>(&written)) {
         write(io.err, QCoreApplication::translate("questc", "%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
-    // What check would say of the quest, then what was made of it.
+    const TPackedProgram &made = std::get<TPackedProgram>(written);
+    // What check would say of the quest, of the program, then what was made
+    // of them.
     const QString shownQuest = shownFileName(options.quest);
     writeDiagnostics(io.out, shownQuest, findings);
-    write(io.out, QCoreApplication::translate("questc", "wrote %1: the game with the quest %2 (%3, %4)\n")
-                      .arg(shownFileName(options.output), shownQuest,
+    if (!made.qtLibraries.isEmpty()) {
+        write(io.out, QCoreApplication::translate("questc", "%1: warning: this program needs Qt installed (it loads %2): players "
+                                       "without Qt cannot start the game; pack the portable game, which "
+                                       "runs without it\n")
+                          .arg(shownFileName(program), made.qtLibraries.join(QStringLiteral(", "))));
+    }
+    const QString game = made.windows ? QCoreApplication::translate("questc", "a game for Windows")
+                                      : QCoreApplication::translate("questc", "a game for Linux");
+    // The size of what the game carries: the quest's resource form, whatever
+    // the quest was read from (a game, for one).
+    write(io.out, QCoreApplication::translate("questc", "wrote %1: %2 with the quest %3 (%4, %5)\n")
+                      .arg(shownFileName(options.output), game, shownQuest,
                            plural(questEntryCount(source->text), "%n entry", QT_TRANSLATE_N_NOOP("questc", "%n entries")),
-                           plural(questFile.bytes.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
+                           plural(resource.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
     return qeOk;
 }
 
