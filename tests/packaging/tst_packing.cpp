@@ -831,14 +831,21 @@ void TestPacking::wroteLineNamesTheSystemAndThePackedQuestsSize()
 
 void TestPacking::packWarnsOfAProgramThatNeedsQt_data()
 {
-    QTest::addColumn<bool>("needsQt");
-    QTest::addRow("a program built on Debian's Qt") << true;
-    QTest::addRow("a program that loads no Qt library") << false;
+    // The probe's bytes with one text replaced by another of its length.
+    QTest::addColumn<QByteArray>("replaced");
+    QTest::addColumn<QByteArray>("by");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("a program built on Debian's Qt") << QByteArray() << QByteArray() << QString();
+    QTest::addRow("a program that loads no Qt library") << QByteArray("libQt6") << QByteArray("libXt6") << QString();
+    QTest::addRow("a library name with a line feed is shown on one line")
+        << QByteArray("libQt6Core.so.6") << QByteArray("libQt6Co\ne.so.6") << u"'libQt6Co\\ne.so.6'"_s;
 }
 
 void TestPacking::packWarnsOfAProgramThatNeedsQt()
 {
-    QFETCH(bool, needsQt);
+    QFETCH(QByteArray, replaced);
+    QFETCH(QByteArray, by);
+    QFETCH(QString, shown);
     // The libraries as binutils reads them.
     const TRun dynamic = run(u"readelf"_s, {u"-d"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
     if (dynamic.exitCode != 0)
@@ -847,19 +854,23 @@ void TestPacking::packWarnsOfAProgramThatNeedsQt()
     const QRegularExpression needed(u"\\(NEEDED\\)\\s+Shared library: \\[(libQt6[^\\]]*)\\]"_s);
     for (auto match = needed.globalMatch(dynamic.out); match.hasNext();)
         qt << match.next().captured(1);
-    QVERIFY2(!qt.isEmpty(), qPrintable(dynamic.out));
+    QVERIFY2(qt.contains(u"libQt6Core.so.6"_s), qPrintable(dynamic.out));
 
     QString program = QStringLiteral(OSRIC_STARTUP_PROBE);
-    if (!needsQt) {
-        // The same program asking for libraries of other names.
-        program = path(u"no-qt-probe"_s);
-        QVERIFY(putFile(program, fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE)).replace("libQt6", "libXt6")));
+    if (!replaced.isEmpty()) {
+        program = path(u"replaced-%1-probe"_s.arg(QString::fromLatin1(by.toHex())));
+        QVERIFY(putFile(program, fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE)).replace(replaced, by)));
+        if (!shown.isEmpty())
+            qt.replaceInStrings(QString::fromLatin1(replaced), shown);
+        else
+            qt.clear();
     }
-    const QString game = path(u"needs-qt-%1"_s.arg(needsQt));
+    const QString game = path(u"needs-qt-%1"_s.arg(QString::fromLatin1(by.toHex())));
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, program);
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    const QStringList warnings = packed.out.split(u'\n').filter(kNeedsQt);
-    if (!needsQt) {
+    const QStringList lines = packed.out.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList warnings = lines.filter(kNeedsQt);
+    if (qt.isEmpty()) {
         QVERIFY2(warnings.isEmpty(), qPrintable(packed.out));
         return;
     }
@@ -867,8 +878,8 @@ void TestPacking::packWarnsOfAProgramThatNeedsQt()
     const QRegularExpressionMatch match = kNeedsQt.match(warnings.first());
     QCOMPARE(match.captured(1), program);
     QCOMPARE(match.captured(2), qt.join(u", "_s));
-    // Before the line that says what was written.
-    QVERIFY(packed.out.indexOf(warnings.first()) < packed.out.indexOf(u"wrote "_s));
+    // Just before the line that says what was written.
+    QCOMPARE(lines.indexOf(warnings.first()), lines.size() - 2);
 }
 
 void TestPacking::linuxGameNamedAsAWindowsProgramIsRefused_data()

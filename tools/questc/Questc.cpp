@@ -512,10 +512,14 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
     const QString shownQuest = shownFileName(options.quest);
     writeDiagnostics(io.out, shownQuest, findings);
     if (!made.qtLibraries.isEmpty()) {
+        // Names from the program's bytes, shown so that none can break the line.
+        QStringList libraries;
+        for (const QString &library : made.qtLibraries)
+            libraries << shownFileName(library);
         write(io.out, QCoreApplication::translate("questc", "%1: warning: this program needs Qt installed (it loads %2): players "
                                        "without Qt cannot start the game; pack the portable game, which "
                                        "runs without it\n")
-                          .arg(shownFileName(program), made.qtLibraries.join(QStringLiteral(", "))));
+                          .arg(shownFileName(program), libraries.join(QStringLiteral(", "))));
     }
     const QString game = made.windows ? QCoreApplication::translate("questc", "a game for Windows")
                                       : QCoreApplication::translate("questc", "a game for Linux");
