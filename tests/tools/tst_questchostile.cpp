@@ -403,9 +403,9 @@ void TestQuestcHostile::largeFileIsJudgedBeforeItIsRead_data()
     QTest::addColumn<QString>("said");
     const qint64 mb = 1000 * 1000;
     const QByteArray elf("\x7f" "ELF\2\1\1", 7);
-    const QString program = u"questc: %1 is a program larger than 64 MiB, too large for a game\n"_qs;
+    const QString program = u"questc: %1 is a program larger than 96 MiB, too large for a game\n"_qs;
     const QString quest = u"questc: %1 is larger than 16 MiB, too large for a quest\n"_qs;
-    const QString packed = u"questc: pack: the program %1 is larger than 64 MiB, too large for a game\n"_qs;
+    const QString packed = u"questc: pack: the program %1 is larger than 96 MiB, too large for a game\n"_qs;
     const QStringList check{u"check"_qs, u"FILE"_qs};
     const QStringList pack{u"pack"_qs, u"sound.xml"_qs, u"-o"_qs, FFolder.filePath(u"game"_qs), u"--program"_qs, u"FILE"_qs};
     QTest::addRow("check of a 600 MB sparse ELF file") << elf << 600 * mb << QString() << check << program;
@@ -419,7 +419,7 @@ void TestQuestcHostile::largeFileIsJudgedBeforeItIsRead_data()
         << QByteArray("\x7f" "ELF\1\1\1", 7) << 40 * mb << QString() << check << QString();
     QTest::addRow("pack of a 600 MB sparse ELF program") << elf << 600 * mb << QString() << pack << packed;
     const QString llvm = u"/usr/lib/x86_64-linux-gnu/libLLVM-14.so.1"_qs;
-    if (QFileInfo(llvm).size() > 64 * 1024 * 1024) {
+    if (QFileInfo(llvm).size() > 96 * 1024 * 1024) {
         QTest::addRow("check of libLLVM, a program of 110 MB") << QByteArray() << qint64(0) << llvm << check << program;
         QTest::addRow("pack of libLLVM") << QByteArray() << qint64(0) << llvm << pack << packed;
     }
@@ -446,10 +446,10 @@ void TestQuestcHostile::largeFileIsJudgedBeforeItIsRead()
     // AddressSanitizer reserves terabytes of shadow memory: no address-space budget.
     const QString budget;
 #else
-    // What the tool's libraries need, and 64 MiB: the bound holds whatever the file.
+    // What the tool's libraries need, and the bound on a game: it holds whatever the file.
     const qint64 baseline = baselineKiB();
     QVERIFY(baseline > 0);
-    const QString budget = u"ulimit -v %1; "_qs.arg(baseline + 64 * 1024);
+    const QString budget = u"ulimit -v %1; "_qs.arg(baseline + 96 * 1024);
 #endif
     const TProcessRun run = runShell(budget + u"exec \"$0\" \"$@\""_qs, arguments);
     QVERIFY(run.finished);

@@ -139,7 +139,7 @@ std::variant<TPackedProgram, QString> writePackedProgram(const QByteArray &quest
     // size before it is read.
     const TFileRead read = readFileBounded(programPath, kMaxGameFile, TFileKind::RegularOnly);
     if (read.tooLarge)
-        return QCoreApplication::translate("questc", "the program %1 is larger than 64 MiB, too large for a game").arg(program);
+        return QCoreApplication::translate("questc", "the program %1 is larger than 96 MiB, too large for a game").arg(program);
     if (!read.error.isEmpty())
         return QCoreApplication::translate("questc", "cannot read the program %1: %2").arg(program, read.error);
 
@@ -159,7 +159,7 @@ std::variant<TPackedProgram, QString> writePackedProgram(const QByteArray &quest
     }
     // Never a game that check and play would refuse to read.
     if (packed.size() > kMaxGameFile)
-        return QCoreApplication::translate("questc", "the game would be %1 bytes, larger than 64 MiB, the most a game may be")
+        return QCoreApplication::translate("questc", "the game would be %1 bytes, larger than 96 MiB, the most a game may be")
             .arg(packed.size());
     TPackedProgram made;
     made.windows = ProgramImage::isPe(read.bytes);

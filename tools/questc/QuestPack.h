@@ -14,9 +14,10 @@
 
 // The largest game the tool reads or writes: the largest build of the game
 // (the portable one as built, 37 MB) with the largest quest (its resource
-// form, 22 MiB) stays below it. A file that starts as a program is read up
-// to this; anything larger is refused before it is read.
-inline constexpr qsizetype kMaxGameFile = qsizetype(64) * 1024 * 1024;
+// form, 22 MiB) is 57 MiB, and a sanitizer build of a test program is
+// larger than the game. A file that starts as a program is read up to
+// this; anything larger is refused before it is read.
+inline constexpr qsizetype kMaxGameFile = qsizetype(96) * 1024 * 1024;
 
 // The help text, with TOOL standing for the name the tool was called by.
 QString packHelp(const QString &tool);

@@ -169,7 +169,7 @@ std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileN
         return program ? kMaxGameFile : kQuestSizeLimit;
     });
     if (read.tooLarge && program) {
-        write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is a program larger than 64 MiB, too large for a game\n"), io)
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is a program larger than 96 MiB, too large for a game\n"), io)
                           .arg(shownFileName(fileName)));
         return std::nullopt;
     }

@@ -613,9 +613,9 @@ Try &apos;questc --help&apos;.
         <translation>русские буквы</translation>
     </message>
     <message>
-        <source>questc: %1 is a program larger than 64 MiB, too large for a game
+        <source>questc: %1 is a program larger than 96 MiB, too large for a game
 </source>
-        <translation>questc: %1 — программа больше 64 МиБ, слишком велика для игры
+        <translation>questc: %1 — программа больше 96 МиБ, слишком велика для игры
 </translation>
     </message>
     <message>
@@ -694,12 +694,12 @@ Options:
         <translation>%1 — игра для Windows, а Windows запускает программу, только если её имя оканчивается на .exe; назовите файл %2</translation>
     </message>
     <message>
-        <source>the program %1 is larger than 64 MiB, too large for a game</source>
-        <translation>программа %1 больше 64 МиБ, слишком велика для игры</translation>
+        <source>the program %1 is larger than 96 MiB, too large for a game</source>
+        <translation>программа %1 больше 96 МиБ, слишком велика для игры</translation>
     </message>
     <message>
-        <source>the game would be %1 bytes, larger than 64 MiB, the most a game may be</source>
-        <translation>игра заняла бы %1 байт — больше 64 МиБ, предельного размера игры</translation>
+        <source>the game would be %1 bytes, larger than 96 MiB, the most a game may be</source>
+        <translation>игра заняла бы %1 байт — больше 96 МиБ, предельного размера игры</translation>
     </message>
 </context>
 </TS>
