@@ -4,6 +4,8 @@
 #include "ProgramImage.h"
 
 #include <QCoreApplication>
+#include <QtNumeric>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -149,6 +151,105 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
                          .arg(QLatin1StringView(kPackMarkSection)));
     layout.imageEnd = end;
     return layout;
+}
+
+namespace {
+
+constexpr std::uint32_t kDynamicSegment = 2;
+constexpr std::uint64_t kDynamicEnd = 0;
+constexpr std::uint64_t kDynamicNeeded = 1;
+constexpr std::uint64_t kDynamicStrings = 5;
+constexpr std::uint64_t kDynamicStringsSize = 10;
+
+struct TDynamic
+{
+    std::uint64_t tag;
+    std::uint64_t value;
+};
+static_assert(sizeof(TDynamic) == 16);
+
+[[noreturn]] void refuseCut(const QString &name)
+{
+    refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
+}
+
+// Where count entries of size bytes from offset end, refused when the sum
+// wraps round or passes the end of the file.
+std::uint64_t extentEnd(const QByteArray &program, std::uint64_t offset, std::uint64_t count, std::uint64_t size,
+                        const QString &name)
+{
+    std::uint64_t length = 0;
+    std::uint64_t end = 0;
+    if (qMulOverflow(count, size, &length) || qAddOverflow(offset, length, &end) || end > std::uint64_t(program.size()))
+        refuseCut(name);
+    return end;
+}
+
+} // namespace
+
+QStringList elfNeededLibraries(const QByteArray &program, const QString &name)
+{
+    const auto header = structAt<TElfHeader>(program, 0, name, kFormat);
+    if (header.segmentSize != sizeof(TSegment))
+        refuse(name, QStringLiteral("an ELF file without the program headers of a program"));
+    extentEnd(program, header.segmentsAt, header.segmentCount, sizeof(TSegment), name);
+    std::vector<TSegment> loaded;
+    std::optional<TSegment> dynamic;
+    for (std::uint64_t i = 0; i < header.segmentCount; ++i) {
+        const auto segment = structAt<TSegment>(program, header.segmentsAt + i * sizeof(TSegment), name, kFormat);
+        if (segment.type == kLoadSegment)
+            loaded.push_back(segment);
+        else if (segment.type == kDynamicSegment && !dynamic)
+            dynamic = segment;
+    }
+    // A static program loads nothing.
+    if (!dynamic)
+        return {};
+    extentEnd(program, dynamic->offset, dynamic->fileSize / sizeof(TDynamic), sizeof(TDynamic), name);
+
+    std::vector<std::uint64_t> needed;
+    std::optional<std::uint64_t> strings;
+    std::uint64_t stringsSize = 0;
+    for (std::uint64_t i = 0; i < dynamic->fileSize / sizeof(TDynamic); ++i) {
+        const auto entry = structAt<TDynamic>(program, dynamic->offset + i * sizeof(TDynamic), name, kFormat);
+        if (entry.tag == kDynamicEnd)
+            break;
+        if (entry.tag == kDynamicNeeded)
+            needed.push_back(entry.value);
+        else if (entry.tag == kDynamicStrings)
+            strings = entry.value;
+        else if (entry.tag == kDynamicStringsSize)
+            stringsSize = entry.value;
+    }
+    if (needed.empty())
+        return {};
+    // The loader finds the names at the table's address in the loaded image.
+    std::optional<std::uint64_t> stringsAt;
+    for (const TSegment &segment : loaded) {
+        if (strings && *strings >= segment.address && *strings - segment.address < segment.fileSize) {
+            std::uint64_t at = 0;
+            if (qAddOverflow(segment.offset, *strings - segment.address, &at))
+                refuseCut(name);
+            stringsAt = at;
+            break;
+        }
+    }
+    if (!stringsAt)
+        refuse(name, QStringLiteral("an ELF program whose library names are not in its loaded image"));
+    const std::uint64_t stringsEnd = extentEnd(program, *stringsAt, stringsSize, 1, name);
+
+    QStringList names;
+    for (const std::uint64_t at : needed) {
+        if (at >= stringsSize)
+            refuseCut(name);
+        const char *begin = program.constData() + *stringsAt + at;
+        const char *end = program.constData() + stringsEnd;
+        const char *nul = std::find(begin, end, '\0');
+        if (nul == end)
+            refuseCut(name);
+        names << QString::fromUtf8(begin, qsizetype(nul - begin));
+    }
+    return names;
 }
 
 } // namespace ProgramImage

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstring>
@@ -35,5 +36,10 @@ bool isPe(const QByteArray &program);
 // make a program; programLayout() checks it against the bytes.
 TProgramLayout elfLayout(const QByteArray &program, const QString &name);
 TProgramLayout peLayout(const QByteArray &program, const QString &name);
+
+// The libraries a Linux program asks the dynamic loader for (its NEEDED
+// entries), in their order; none for a static one. Refuses headers that
+// point outside the file.
+QStringList elfNeededLibraries(const QByteArray &program, const QString &name);
 
 } // namespace ProgramImage

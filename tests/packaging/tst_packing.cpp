@@ -107,6 +107,17 @@ QString interpreterOf(const QByteArray &bytes)
     return {};
 }
 
+// The size of the quest that pack put into game: what follows the program
+// it was made from, which had no quest after its image.
+qsizetype packedQuestSize(const QString &game, const QString &program)
+{
+    return QFileInfo(game).size() - QFileInfo(program).size();
+}
+
+// The line pack prints of a program that loads Debian's Qt: the probes do.
+const QRegularExpression kNeedsQt(u"^(.*): warning: this program needs Qt installed \\(it loads (libQt6[^)]*)\\): players "
+                                  "without Qt cannot start the game; pack the portable game, which runs without it$"_s);
+
 } // namespace
 
 class TestPacking : public QObject
@@ -148,6 +159,16 @@ private slots:
     void everyQuestThatChecksCleanPacks();
     void namesAreOpenedAsGivenAndShownEscaped_data();
     void namesAreOpenedAsGivenAndShownEscaped();
+    void wroteLineNamesTheSystemAndThePackedQuestsSize_data();
+    void wroteLineNamesTheSystemAndThePackedQuestsSize();
+    void packWarnsOfAProgramThatNeedsQt_data();
+    void packWarnsOfAProgramThatNeedsQt();
+    void linuxGameNamedAsAWindowsProgramIsRefused_data();
+    void linuxGameNamedAsAWindowsProgramIsRefused();
+    void fileThatStartsAsAProgramIsJudgedAsOne_data();
+    void fileThatStartsAsAProgramIsJudgedAsOne();
+    void ignoredSignalStaysIgnoredDuringPack_data();
+    void ignoredSignalStaysIgnoredDuringPack();
 
 private:
     QString path(const QString &name) const { return FDir.filePath(name); }
@@ -177,9 +198,9 @@ void TestPacking::packedProgramPlaysItsQuestToTheAddress()
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, QStringLiteral(OSRIC_PLAYTHROUGH));
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
     QVERIFY2(packed.err.isEmpty(), qPrintable(packed.err));
-    QVERIFY2(packed.out.endsWith(u"wrote %1: the game with the quest %2 (3 entries, %3 bytes)\n"_s.arg(
+    QVERIFY2(packed.out.endsWith(u"wrote %1: a game for Linux with the quest %2 (3 entries, %3 bytes)\n"_s.arg(
                  game, QFINDTESTDATA("data/first-game.xml"))
-                 .arg(QFileInfo(QFINDTESTDATA("data/first-game.xml")).size())),
+                 .arg(packedQuestSize(game, QStringLiteral(OSRIC_PLAYTHROUGH)))),
              qPrintable(packed.out));
 
     // The probe types the quest's own answers into the window, one wrong
@@ -230,8 +251,13 @@ void TestPacking::packPrintsWhatCheckFindsAndWhatItWrote()
     findings = findings.filter(QRegularExpression(u"^.*:\\d+:\\d+: (warning|note): "_s));
     QVERIFY(findings.size() >= 2);
     QStringList expected = findings;
-    expected << u"wrote %1: the game with the quest %2 (2 entries, %3 bytes)"_s.arg(game, quest).arg(QFileInfo(quest).size());
-    QCOMPARE(packed.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    const QStringList lines = packed.out.split(u'\n', Qt::SkipEmptyParts);
+    const QString needsQt = lines.filter(kNeedsQt).value(0);
+    QVERIFY2(needsQt.startsWith(QStringLiteral(OSRIC_STARTUP_PROBE) + u": warning: "_s), qPrintable(packed.out));
+    expected << needsQt;
+    expected << u"wrote %1: a game for Linux with the quest %2 (2 entries, %3 bytes)"_s.arg(game, quest).arg(
+        packedQuestSize(game, QStringLiteral(OSRIC_STARTUP_PROBE)));
+    QCOMPARE(lines, expected);
 }
 
 void TestPacking::checkAndPlayReadTheQuestPackedIntoAGame_data()
@@ -681,6 +707,12 @@ void TestPacking::interruptedPackLeavesNoTemporaryFile()
     bool caught = false;
     for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
         QProcess tool;
+        // Whatever the test inherited (SIGHUP ignored under nohup), the tool
+        // starts as from a terminal.
+        tool.setChildProcessModifier([] {
+            for (const int ending : {SIGINT, SIGTERM, SIGHUP})
+                ::signal(ending, SIG_DFL);
+        });
         tool.start(QStringLiteral(OSRIC_QUEST_TOOL),
                    {u"pack"_s, quest, u"-o"_s, output, u"--program"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
         QVERIFY(tool.waitForStarted());
@@ -771,6 +803,207 @@ void TestPacking::namesAreOpenedAsGivenAndShownEscaped()
         QCOMPARE(packed.err.count(u'\n'), 1);
         QVERIFY2(packed.err.contains(shown.arg(FDir.path())), qPrintable(packed.err));
     }
+}
+
+void TestPacking::wroteLineNamesTheSystemAndThePackedQuestsSize_data()
+{
+    QTest::addColumn<bool>("fromAGame");
+    QTest::addRow("a quest file") << false;
+    QTest::addRow("the quest of a packed game, not the game's size") << true;
+}
+
+void TestPacking::wroteLineNamesTheSystemAndThePackedQuestsSize()
+{
+    QFETCH(bool, fromAGame);
+    QString quest = QFINDTESTDATA("data/first-game.xml");
+    if (fromAGame) {
+        quest = packedProbe(u"quest-from-a-game"_s);
+        QVERIFY(!quest.isEmpty());
+    }
+    const QString game = path(u"wrote-from-%1"_s.arg(fromAGame ? u"game"_s : u"file"_s));
+    const TRun packed = pack(quest, game, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    const qsizetype size = packedQuestSize(game, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QVERIFY(size > 0 && size < 4096);
+    QCOMPARE(packed.out.section(u'\n', -2, -2),
+             u"wrote %1: a game for Linux with the quest %2 (3 entries, %3 bytes)"_s.arg(game, quest).arg(size));
+}
+
+void TestPacking::packWarnsOfAProgramThatNeedsQt_data()
+{
+    // The probe's bytes with one text replaced by another of its length.
+    QTest::addColumn<QByteArray>("replaced");
+    QTest::addColumn<QByteArray>("by");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("a program built on Debian's Qt") << QByteArray() << QByteArray() << QString();
+    QTest::addRow("a program that loads no Qt library") << QByteArray("libQt6") << QByteArray("libXt6") << QString();
+    QTest::addRow("a library name with a line feed is shown on one line")
+        << QByteArray("libQt6Core.so.6") << QByteArray("libQt6Co\ne.so.6") << u"'libQt6Co\\ne.so.6'"_s;
+}
+
+void TestPacking::packWarnsOfAProgramThatNeedsQt()
+{
+    QFETCH(QByteArray, replaced);
+    QFETCH(QByteArray, by);
+    QFETCH(QString, shown);
+    // The libraries as binutils reads them.
+    const TRun dynamic = run(u"readelf"_s, {u"-d"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
+    if (dynamic.exitCode != 0)
+        QSKIP("readelf cannot be run");
+    QStringList qt;
+    const QRegularExpression needed(u"\\(NEEDED\\)\\s+Shared library: \\[(libQt6[^\\]]*)\\]"_s);
+    for (auto match = needed.globalMatch(dynamic.out); match.hasNext();)
+        qt << match.next().captured(1);
+    QVERIFY2(qt.contains(u"libQt6Core.so.6"_s), qPrintable(dynamic.out));
+
+    QString program = QStringLiteral(OSRIC_STARTUP_PROBE);
+    if (!replaced.isEmpty()) {
+        program = path(u"replaced-%1-probe"_s.arg(QString::fromLatin1(by.toHex())));
+        QVERIFY(putFile(program, fileBytes(QStringLiteral(OSRIC_STARTUP_PROBE)).replace(replaced, by)));
+        if (!shown.isEmpty())
+            qt.replaceInStrings(QString::fromLatin1(replaced), shown);
+        else
+            qt.clear();
+    }
+    const QString game = path(u"needs-qt-%1"_s.arg(QString::fromLatin1(by.toHex())));
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), game, program);
+    QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+    const QStringList lines = packed.out.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList warnings = lines.filter(kNeedsQt);
+    if (qt.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(packed.out));
+        return;
+    }
+    QCOMPARE(warnings.size(), 1);
+    const QRegularExpressionMatch match = kNeedsQt.match(warnings.first());
+    QCOMPARE(match.captured(1), program);
+    QCOMPARE(match.captured(2), qt.join(u", "_s));
+    // Just before the line that says what was written.
+    QCOMPARE(lines.indexOf(warnings.first()), lines.size() - 2);
+}
+
+void TestPacking::linuxGameNamedAsAWindowsProgramIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addRow("a name ending in .exe") << u"game.exe"_s;
+    QTest::addRow("a name ending in .EXE") << u"GAME.EXE"_s;
+    QTest::addRow("a Russian name ending in .Exe") << u"игра.Exe"_s;
+}
+
+void TestPacking::linuxGameNamedAsAWindowsProgramIsRefused()
+{
+    QFETCH(QString, output);
+    const QString target = path(output);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), target, QStringLiteral(OSRIC_STARTUP_PROBE));
+    QCOMPARE(packed.exitCode, 1);
+    QCOMPARE(packed.err, u"%1: pack: %2 is a game for Linux, but %3 ends in .exe, the name of a Windows program: "
+                         "players on Windows could not start it; name the output without .exe, or pack the Windows "
+                         "game (--program PATH)\n"_s.arg(QStringLiteral(OSRIC_QUEST_TOOL).section(u'/', -1),
+                                                          QStringLiteral(OSRIC_STARTUP_PROBE), target));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestPacking::fileThatStartsAsAProgramIsJudgedAsOne_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const QString game = packedProbe(u"to-be-damaged"_s);
+    QVERIFY(!game.isEmpty());
+    const QByteArray bytes = fileBytes(game);
+    QVERIFY(bytes.size() > 1000000);
+    const auto damaged = [this](const QString &name, const QByteArray &damage) {
+        const QString file = path(name);
+        return putFile(file, damage) ? file : QString();
+    };
+
+    QTest::addRow("a packed game cut to its first 500000 bytes")
+        << damaged(u"head-500000"_s, bytes.left(500000)) << u"the ELF image is cut short"_s;
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    QByteArray moved = bytes;
+    header.e_shoff = bytes.size() + 4096;
+    std::memcpy(moved.data(), &header, sizeof header);
+    QTest::addRow("a packed game whose section headers point past its end")
+        << damaged(u"sections-past-the-end"_s, moved) << u"the ELF image is cut short"_s;
+    QByteArray otherClass = bytes;
+    otherClass[EI_CLASS] = char(ELFCLASS32);
+    QTest::addRow("a packed game whose class byte is damaged")
+        << damaged(u"other-class"_s, otherClass) << u"an ELF file for another kind of machine"_s;
+    QTest::addRow("a program that is not a game") << QStringLiteral(OSRIC_QUEST_TOOL)
+                                                  << u"not an Osric Vantle program"_s;
+    QByteArray dos("MZ", 2);
+    dos += QByteArray(0x3a, '\0') + QByteArray("\x40\0\0\0", 4) + QByteArray(64, 'x');
+    QTest::addRow("an MZ file without a PE header")
+        << damaged(u"dos-program"_s, dos) << u"not a program (an MZ file without a PE header)"_s;
+    QTest::addRow("an MZ file cut within its first header")
+        << damaged(u"mz-cut"_s, QByteArray("MZ\x90\0\3\0", 6)) << u"the PE image is cut short"_s;
+}
+
+void TestPacking::fileThatStartsAsAProgramIsJudgedAsOne()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QVERIFY(!file.isEmpty());
+    // One finding with the reason, never the file's bytes read as XML.
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, file});
+    QCOMPARE(checked.exitCode, 1);
+    const QStringList lines = checked.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().startsWith(u"%1: error: %1: %2"_s.arg(file, reason)), qPrintable(checked.out));
+    QCOMPARE(lines.last(), u"checked 1 file: 1 error, 0 warnings, 0 notes"_s);
+    QCOMPARE(checked.err, QString());
+
+    const TRun played = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"play"_s, file});
+    QCOMPARE(played.exitCode, 1);
+    QCOMPARE(played.out, QString());
+    QCOMPARE(played.err.count(u'\n'), 1);
+    QVERIFY2(played.err.contains(u"play: %1: %2"_s.arg(file, reason)), qPrintable(played.err));
+}
+
+void TestPacking::ignoredSignalStaysIgnoredDuringPack_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGHUP, ignored under nohup") << SIGHUP;
+    QTest::addRow("SIGINT, ignored for a background job") << SIGINT;
+}
+
+void TestPacking::ignoredSignalStaysIgnoredDuringPack()
+{
+    QFETCH(int, signal);
+    const QDir folder(path(u"ignoring-%1"_s.arg(signal)));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString quest = path(u"large-quest.xml"_s);
+    if (!QFileInfo::exists(quest))
+        QVERIFY(putFile(quest, questOfSize(12 * 1024 * 1024)));
+    const QString output = folder.filePath(u"game"_s);
+
+    static int ignored = 0;
+    ignored = signal;
+    bool sent = false;
+    for (int attempt = 0; attempt < 10 && !sent; ++attempt) {
+        QFile::remove(output);
+        QProcess tool;
+        // Ignored by whoever started the tool, as nohup and sh do.
+        tool.setChildProcessModifier([] { ::signal(ignored, SIG_IGN); });
+        tool.start(QStringLiteral(OSRIC_QUEST_TOOL),
+                   {u"pack"_s, quest, u"-o"_s, output, u"--program"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
+        QVERIFY(tool.waitForStarted());
+        while (tool.state() == QProcess::Running && !sent) {
+            if (!QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(u".game."_s).isEmpty()) {
+                ::kill(pid_t(tool.processId()), signal);
+                sent = true;
+            }
+        }
+        QVERIFY(tool.waitForFinished(60000));
+        if (sent) {
+            QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(tool.exitCode(), 0);
+        }
+    }
+    if (!sent)
+        QSKIP("the temporary file was never seen: each pack was quicker than the test");
+    QCOMPARE(QDir(folder).entryList(QDir::Hidden | QDir::Files), QStringList{u"game"_s});
+    QCOMPARE(run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, output}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestPacking)

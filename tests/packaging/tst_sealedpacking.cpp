@@ -69,7 +69,7 @@ void TestSealedPacking::initTestCase()
     const TProgramRun packed = tool({u"pack"_s, u"--seal"_s, QFINDTESTDATA("data/first-game.xml"), u"-o"_s, FGame,
                                      u"--program"_s, QStringLiteral(OSRIC_STARTUP_PROBE)});
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest"_s.arg(FGame)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"wrote %1: a game for Linux with the quest"_s.arg(FGame)), qPrintable(packed.out));
 }
 
 void TestSealedPacking::sealedGameHoldsNoAnswer()

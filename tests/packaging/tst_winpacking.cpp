@@ -117,6 +117,8 @@ private slots:
     void packedProbeShowsThePackedQuestUnderWine();
     void damagedExeIsRefusedAndDoesNotStart_data();
     void damagedExeIsRefusedAndDoesNotStart();
+    void windowsGameNamedWithoutExeIsRefused_data();
+    void windowsGameNamedWithoutExeIsRefused();
 
 private:
     QString path(const QString &name) const { return FDir.filePath(name); }
@@ -165,7 +167,7 @@ void TestWinPacking::packedExeIsTheGameWithTheQuestAfterItsImage()
         packed = pack(quest, target, QStringLiteral(OSRIC_WINDOWS_GAME));
     }
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest"_s.arg(target)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"wrote %1: a game for Windows with the quest"_s.arg(target)), qPrintable(packed.out));
 
     // The game's image unchanged but for the mark in its .ovpack section,
     // and the quest after the image, where the loader does not map it.
@@ -268,7 +270,7 @@ void TestWinPacking::damagedExeIsRefusedAndDoesNotStart_data()
     QTest::addRow("one byte of its quest flipped") << u"alter quest"_s << u"SHA-256"_s << QString();
     QTest::addRow("bytes appended after its quest") << u"append"_s << u"2 bytes follow it"_s << QString();
     // A program whose .ovpack header is damaged is no game to check; it is
-    // refused with the errors of a quest file.
+    // refused with the reason pack gives.
     QTest::addRow("its .ovpack header pointing elsewhere") << u"section offset"_s << QString() << u"damaged"_s;
     QTest::addRow("its .ovpack header giving no size") << u"section size"_s << QString() << u"too small"_s;
     QTest::addRow("a copy stripped with x86_64-w64-mingw32-strip") << u"strip"_s << u"damaged"_s << QString();
@@ -325,6 +327,26 @@ void TestWinPacking::damagedExeIsRefusedAndDoesNotStart()
     QVERIFY2(started.out.contains(u"the quest packed into this program is damaged"_s), qPrintable(started.out));
     QVERIFY2(started.out.contains(checkSays), qPrintable(started.out));
     QVERIFY2(!started.out.contains(u"WINDOW|"_s), qPrintable(started.out));
+}
+
+void TestWinPacking::windowsGameNamedWithoutExeIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addRow("a name without an extension") << u"game"_s;
+    QTest::addRow("a name ending in .ex") << u"game.ex"_s;
+    QTest::addRow("a Russian name ending in .exe.txt") << u"игра.exe.txt"_s;
+}
+
+void TestWinPacking::windowsGameNamedWithoutExeIsRefused()
+{
+    QFETCH(QString, output);
+    const QString target = path(output);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), target, QStringLiteral(OSRIC_WINDOWS_GAME));
+    QCOMPARE(packed.exitCode, 1);
+    QCOMPARE(packed.err, u"%1: pack: %2 is a game for Windows, and Windows starts a program only by a name that ends "
+                         "in .exe; name the output %3.exe\n"_s.arg(QStringLiteral(OSRIC_QUEST_TOOL).section(u'/', -1),
+                                                                 QStringLiteral(OSRIC_WINDOWS_GAME), target));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_GUILESS_MAIN(TestWinPacking)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,10 +90,16 @@ private slots:
     void playStopsWhenItsReaderHasGone();
     void playRefusesAnInputLineItCannotTake_data();
     void playRefusesAnInputLineItCannotTake();
+    void largeFileIsJudgedBeforeItIsRead_data();
+    void largeFileIsJudgedBeforeItIsRead();
 
 private:
     // A file of the test's folder holding a quest of about size bytes.
     QString bigQuest(qsizetype size);
+    // The address space that questc needs to check a small quest, in KiB
+    // to 4 MiB: what its libraries map. 0 when no bound up to 1 GiB will do.
+    qint64 baselineKiB();
+    qint64 FBaselineKiB = -1;
     QTemporaryDir FFolder;
 };
 
@@ -105,6 +112,15 @@ QString TestQuestcHostile::bigQuest(qsizetype size)
             return QString();
     }
     return path;
+}
+
+qint64 TestQuestcHostile::baselineKiB()
+{
+    for (qint64 kib = 16 * 1024; FBaselineKiB < 0 && kib <= 1024 * 1024; kib += 4 * 1024) {
+        if (runShell(u"ulimit -v %1; exec \"$0\" check sound.xml"_qs.arg(kib)).exitCode == 0)
+            FBaselineKiB = kib;
+    }
+    return qMax(FBaselineKiB, qint64(0));
 }
 
 void TestQuestcHostile::initTestCase()
@@ -379,6 +395,80 @@ void TestQuestcHostile::playRefusesAnInputLineItCannotTake()
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestQuestcHostile::largeFileIsJudgedBeforeItIsRead_data()
+{
+    // A file of size bytes that starts with head, the rest a hole, or an
+    // existing file; FILE in the arguments stands for it.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const qint64 mb = 1000 * 1000;
+    const QByteArray elf("\x7f" "ELF\2\1\1", 7);
+    const QString program = u"questc: %1 is a program larger than 96 MiB, too large for a game\n"_qs;
+    const QString quest = u"questc: %1 is larger than 16 MiB, too large for a quest\n"_qs;
+    const QString packed = u"questc: pack: the program %1 is larger than 96 MiB, too large for a game\n"_qs;
+    const QStringList check{u"check"_qs, u"FILE"_qs};
+    const QStringList pack{u"pack"_qs, u"sound.xml"_qs, u"-o"_qs, FFolder.filePath(u"game"_qs), u"--program"_qs, u"FILE"_qs};
+    QTest::addRow("check of a 600 MB sparse ELF file") << elf << 600 * mb << QString() << check << program;
+    QTest::addRow("play of a 500 MB sparse ELF file")
+        << elf << 500 * mb << QString() << QStringList{u"play"_qs, u"FILE"_qs} << program;
+    QTest::addRow("check of a 600 MB sparse MZ file") << QByteArray("MZ\x90\0", 4) << 600 * mb << QString() << check
+                                                      << program;
+    QTest::addRow("check of a 600 MB sparse text file") << QByteArray("<quests>") << 600 * mb << QString() << check
+                                                        << quest;
+    QTest::addRow("check of a 40 MB sparse ELF file, read and judged as a program")
+        << QByteArray("\x7f" "ELF\1\1\1", 7) << 40 * mb << QString() << check << QString();
+    QTest::addRow("pack of a 600 MB sparse ELF program") << elf << 600 * mb << QString() << pack << packed;
+    const QString llvm = u"/usr/lib/x86_64-linux-gnu/libLLVM-14.so.1"_qs;
+    if (QFileInfo(llvm).size() > 96 * 1024 * 1024) {
+        QTest::addRow("check of libLLVM, a program of 110 MB") << QByteArray() << qint64(0) << llvm << check << program;
+        QTest::addRow("pack of libLLVM") << QByteArray() << qint64(0) << llvm << pack << packed;
+    }
+}
+
+void TestQuestcHostile::largeFileIsJudgedBeforeItIsRead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    QFETCH(QString, existing);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    QString file = existing;
+    if (file.isEmpty()) {
+        file = FFolder.filePath(u"sparse"_qs);
+        QFile sparse(file);
+        QVERIFY(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(sparse.write(head), head.size());
+        QVERIFY(sparse.resize(size));
+    }
+    arguments.replaceInStrings(QRegularExpression(u"^FILE$"_qs), file);
+
+#ifdef OSRIC_ADDRESS_SANITIZER
+    // AddressSanitizer reserves terabytes of shadow memory: no address-space budget.
+    const QString budget;
+#else
+    // What the tool's libraries need, and the bound on a game: it holds whatever the file.
+    const qint64 baseline = baselineKiB();
+    QVERIFY(baseline > 0);
+    const QString budget = u"ulimit -v %1; "_qs.arg(baseline + 96 * 1024);
+#endif
+    const TProcessRun run = runShell(budget + u"exec \"$0\" \"$@\""_qs, arguments);
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    if (said.isEmpty()) {
+        // Read whole, and one finding: it is no game.
+        QCOMPARE(QString::fromUtf8(run.err), QString());
+        QCOMPARE(QString::fromUtf8(run.out), u"%1: error: %1: an ELF file for another kind of machine\n"
+                                             "checked 1 file: 1 error, 0 warnings, 0 notes\n"_qs.arg(file));
+    } else {
+        QCOMPARE(QString::fromUtf8(run.err), said.arg(file));
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(FFolder.filePath(u"game"_qs)));
 }
 
 QTEST_GUILESS_MAIN(TestQuestcHostile)

@@ -67,7 +67,7 @@ void TestQuestcPackWin::packInTheOrganisersFolderMakesAGame()
     const QString shownGame = game.contains(u' ') ? u'"' + game + u'"' : game;
     const TRun packed = run(folder.path(), tool, {u"pack"_s, quest, u"-o"_s, game});
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
-    QVERIFY2(packed.out.contains(u"wrote %1: the game with the quest %2"_s.arg(shownGame, quest)), qPrintable(packed.out));
+    QVERIFY2(packed.out.contains(u"wrote %1: a game for Windows with the quest %2"_s.arg(shownGame, quest)), qPrintable(packed.out));
     QVERIFY(fileBytes(folder.filePath(game)).size() > fileBytes(folder.filePath(u"osricvantle.exe"_s)).size());
     // What the players will meet at the first start, and what they click.
     QVERIFY2(packed.out.contains(u"for the players: %1 is not signed"_s.arg(shownGame)), qPrintable(packed.out));

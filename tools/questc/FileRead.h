@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Which file a name leads to (links followed): two names of one file have
@@ -36,3 +37,12 @@ enum class TFileKind {
 };
 
 TFileRead readFileBounded(const QString &name, qsizetype limit, TFileKind kind = TFileKind::Any);
+
+// The same with a bound that depends on what the file is: limitFor is given
+// its first kFileHeadSize bytes (all of a shorter file) before more is read.
+// A file whose size the system knows beforehand (a regular file) is refused
+// as too large before its bytes are read, and is read into a buffer of its
+// size at once.
+inline constexpr qsizetype kFileHeadSize = 4;
+using TFileLimit = std::function<qsizetype(QByteArrayView head)>;
+TFileRead readFileBounded(const QString &name, const TFileLimit &limitFor, TFileKind kind = TFileKind::Any);

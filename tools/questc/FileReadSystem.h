@@ -21,6 +21,7 @@ struct TOpenedFile
     TFileRefusal refusal = TFileRefusal::None;
     std::optional<TFileIdentity> identity;
     unsigned mode = 0;
+    std::optional<qint64> size;  // where the system knows it beforehand
 };
 
 // The one wording of a refusal that both reading and writing give.

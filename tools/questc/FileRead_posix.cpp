@@ -50,6 +50,10 @@ TOpenedFile FileReadSystem::open(const QString &name, TFileKind kind)
     }
     result.identity = ::identityOf(status);
     result.mode = status.st_mode & 07777;
+    // A regular file's size is known; /proc gives 0 for files that hold
+    // more, which only means that nothing is refused beforehand.
+    if (S_ISREG(status.st_mode) && status.st_size > 0)
+        result.size = qint64(status.st_size);
     if (nonBlocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         return fail(errno);
     result.handle = fd;

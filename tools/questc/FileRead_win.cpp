@@ -75,6 +75,9 @@ TOpenedFile FileReadSystem::open(const QString &name, TFileKind kind)
         return result;
     }
     result.identity = ::identityOf(file.get());
+    LARGE_INTEGER fileSize{};
+    if (onDisk && GetFileSizeEx(file.get(), &fileSize) && fileSize.QuadPart > 0)
+        result.size = qint64(fileSize.QuadPart);
     result.handle = reinterpret_cast<std::intptr_t>(file.release());
     return result;
 }

@@ -33,7 +33,9 @@ extern "C" void removeTemporaryAndDie(int signal)
     ::raise(signal);
 }
 
-// While one lives, the ending signals remove the temporary file first.
+// While one lives, the ending signals remove the temporary file first. A
+// signal that whoever started the tool ignores (SIGHUP under nohup, SIGINT
+// of a background job) stays ignored: it ends nothing.
 class TTemporaryGuard
 {
 public:
@@ -44,14 +46,19 @@ public:
         sigemptyset(&action.sa_mask);
         for (const int signal : kEndingSignals)
             sigaddset(&action.sa_mask, signal);
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            ::sigaction(kEndingSignals[i], &action, &FPrevious[i]);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            FInstalled[i] = ::sigaction(kEndingSignals[i], nullptr, &FPrevious[i]) == 0
+                && FPrevious[i].sa_handler != SIG_IGN
+                && ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        }
     }
     ~TTemporaryGuard()
     {
         forget();
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            ::sigaction(kEndingSignals[i], &FPrevious[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            if (FInstalled[i])
+                ::sigaction(kEndingSignals[i], &FPrevious[i], nullptr);
+        }
     }
     TTemporaryGuard(const TTemporaryGuard &) = delete;
     TTemporaryGuard &operator=(const TTemporaryGuard &) = delete;
@@ -83,6 +90,7 @@ public:
 
 private:
     struct sigaction FPrevious[std::size(kEndingSignals)];
+    bool FInstalled[std::size(kEndingSignals)] = {};
 };
 
 bool writeAll(int fd, QByteArrayView bytes)

@@ -3,17 +3,12 @@
 #include "FileName.h"
 #include "FileWrite.h"
 #include "PackedQuest.h"
+#include "ProgramImage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
-namespace {
-
-// Far above any build of the game; a bound so that a wrong --program (a
-// disk image, /dev/zero) is refused instead of read to the end of memory.
-constexpr qint64 kMaxProgram = 512 * 1024 * 1024;
-
-} // namespace
 
 QString packHelp(const QString &tool)
 {
@@ -27,8 +22,11 @@ QString packHelp(const QString &tool)
         "replaces its quest. The copy keeps the file mode of the program it is\n"
         "made from. A packed program whose quest is later cut short or altered\n"
         "refuses to start. On success it prints what 'check' finds (warnings and\n"
-        "notes) and one line naming the program written, the number of entries\n"
-        "and the quest's size.\n"
+        "notes), a warning when the program needs Qt installed, and one line\n"
+        "naming the program written, the system it is for, the number of\n"
+        "entries and the size of the packed quest. A game for Linux is never\n"
+        "written to a name that ends in .exe, nor a game for Windows to one\n"
+        "that does not.\n"
         "\n"
         "Options:\n"
         "  -o, --output PROGRAM  the program to write\n"
@@ -116,15 +114,35 @@ QString defaultPackedProgram(const QString &toolFolder, const QString &output)
     return QDir::cleanPath(folder.filePath(QStringLiteral(OSRIC_PROGRAM_FROM_TOOL)));
 }
 
-std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
-                                          const QString &questPath, const QString &programPath,
-                                          const QString &outputPath)
+namespace {
+
+// The libraries of Debian's Qt that a Linux program loads: the portable
+// game has none. A program whose dynamic section cannot be read gets no
+// warning; its layout was checked already.
+QStringList qtLibrariesOf(const QByteArray &program, const QString &name)
+{
+    QStringList libraries;
+    try {
+        libraries = ProgramImage::elfNeededLibraries(program, name);
+    } catch (const EQuestError &) {
+        return {};
+    }
+    return libraries.filter(QRegularExpression(QStringLiteral("^libQt6")));
+}
+
+} // namespace
+
+std::variant<TPackedProgram, QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
+                                                         const QString &questPath, const QString &programPath,
+                                                         const QString &outputPath)
 {
     const QString program = shownFileName(programPath);
     const QString output = shownFileName(outputPath);
-    const TFileRead read = readFileBounded(programPath, kMaxProgram, TFileKind::RegularOnly);
+    // A wrong --program (a disk image, a large library) is refused by its
+    // size before it is read.
+    const TFileRead read = readFileBounded(programPath, kMaxGameFile, TFileKind::RegularOnly);
     if (read.tooLarge)
-        return QCoreApplication::translate("questc", "the program %1 is larger than 512 MiB").arg(program);
+        return QCoreApplication::translate("questc", "the program %1 is larger than 96 MiB, too large for a game").arg(program);
     if (!read.error.isEmpty())
         return QCoreApplication::translate("questc", "cannot read the program %1: %2").arg(program, read.error);
 
@@ -142,9 +160,27 @@ std::optional<QString> writePackedProgram(const QByteArray &questResource, const
     } catch (const EQuestError &error) {
         return error.message();
     }
+    // Never a game that check and play would refuse to read.
+    if (packed.size() > kMaxGameFile)
+        return QCoreApplication::translate("questc", "the game would be %1 bytes, larger than 96 MiB, the most a game may be")
+            .arg(packed.size());
+    TPackedProgram made;
+    made.windows = ProgramImage::isPe(read.bytes);
+    // Players start a Windows program by a name ending in .exe, and take a
+    // file of that name for one.
+    if (!made.windows && isWindowsGameName(outputPath))
+        return QCoreApplication::translate("questc", "%1 is a game for Linux, but %2 ends in .exe, the name of a Windows program: "
+                              "players on Windows could not start it; name the output without .exe, or pack "
+                              "the Windows game (--program PATH)").arg(program, output);
+    if (made.windows && !isWindowsGameName(outputPath))
+        return QCoreApplication::translate("questc", "%1 is a game for Windows, and Windows starts a program only by a name "
+                              "that ends in .exe; name the output %2").arg(program, shownFileName(outputPath + QStringLiteral(".exe")));
+    if (!made.windows)
+        made.qtLibraries = qtLibrariesOf(read.bytes, program);
+
     // The copy runs as the program did: same permission bits, set-id bits dropped.
     const mode_t mode = read.mode & 0777;
     if (const std::optional<QString> failure = writeFileReplacing(outputPath, packed, mode))
         return QCoreApplication::translate("questc", "cannot write %1: %2").arg(output, *failure);
-    return std::nullopt;
+    return made;
 }

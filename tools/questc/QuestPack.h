@@ -12,6 +12,13 @@
 // `pack QUEST -o PROGRAM [--program PATH]`: a copy of the game that carries
 // another quest, made without a compiler.
 
+// The largest game the tool reads or writes: the largest build of the game
+// (the portable one as built, 37 MB) with the largest quest (its resource
+// form, 22 MiB) is 57 MiB, and a sanitizer build of a test program is
+// larger than the game. A file that starts as a program is read up to
+// this; anything larger is refused before it is read.
+inline constexpr qsizetype kMaxGameFile = qsizetype(96) * 1024 * 1024;
+
 // The help text, with TOOL standing for the name the tool was called by.
 QString packHelp(const QString &tool);
 
@@ -35,11 +42,20 @@ bool isWindowsGameName(const QString &output);
 
 QString defaultPackedProgram(const QString &toolFolder, const QString &output);
 
+// What pack wrote: a game for which system, and the Qt libraries that a
+// Linux game asks the system for (players without Qt cannot start it).
+struct TPackedProgram
+{
+    bool windows = false;
+    QStringList qtLibraries;
+};
+
 // Writes OUTPUT: the program at programPath carrying questResource (the form
 // `encode` writes) in place of its own quest, with the program's file mode.
 // An existing OUTPUT is replaced only by a complete result, and never when
 // it is the quest file or the program itself (by identity, through links).
-// Returns what failed, or nothing.
-std::optional<QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
-                                          const QString &questPath, const QString &programPath,
-                                          const QString &outputPath);
+// A Linux game is never written to a name ending in .exe, nor a Windows
+// game to one that does not. Returns what was written, or what failed.
+std::variant<TPackedProgram, QString> writePackedProgram(const QByteArray &questResource, const TFileRead &questFile,
+                                                         const QString &questPath, const QString &programPath,
+                                                         const QString &outputPath);

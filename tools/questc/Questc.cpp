@@ -167,22 +167,25 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     }
 }
 
-// A game carries its quest, but is larger than a quest: a static Windows game
-// is about 20 MiB. A regular file that large is read again as a game would be.
-constexpr qsizetype kGameSizeLimit = qsizetype(512) * 1024 * 1024;
-
-bool isProgramFile(const QByteArray &bytes)
+// A file that starts as a program is judged as one, never read as a quest.
+bool isProgramFile(QByteArrayView bytes)
 {
     return bytes.startsWith("\x7f" "ELF") || bytes.startsWith("MZ");
 }
 
 std::optional<TFileRead> readQuestFile(const TQuestcIo &io, const QString &fileName)
 {
-    TFileRead read = readFileBounded(fileName, kQuestSizeLimit);
-    if (read.tooLarge) {
-        TFileRead game = readFileBounded(fileName, kGameSizeLimit, TFileKind::RegularOnly);
-        if (game.error.isEmpty() && !game.tooLarge && isProgramFile(game.bytes))
-            read = std::move(game);
+    // What the file starts with decides how much of it may be read, before
+    // the rest is.
+    bool program = false;
+    TFileRead read = readFileBounded(fileName, [&program](QByteArrayView head) {
+        program = isProgramFile(head);
+        return program ? kMaxGameFile : kQuestSizeLimit;
+    });
+    if (read.tooLarge && program) {
+        write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is a program larger than 96 MiB, too large for a game\n"), io)
+                          .arg(shownFileName(fileName)));
+        return std::nullopt;
     }
     if (read.tooLarge) {
         write(io.err, named(QCoreApplication::translate("questc", "questc: %1 is larger than 16 MiB, too large for a quest\n"), io)
@@ -223,15 +226,16 @@ TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
         file.source = readQuestSource(bytes);
         return file;
     }
+    file.game = true;
     TPackMark mark;
     try {
         mark = packMarkOf(bytes, shown);
-    } catch (const EQuestError &) {
-        // Not a game: the bytes are read as any other file's, and refused.
-        file.source = readQuestSource(bytes);
+    } catch (const EQuestError &error) {
+        // A program that is not a game, or a damaged one: what pack would
+        // say of it, where its bytes read as XML would give only noise.
+        file.damage = error.message();
         return file;
     }
-    file.game = true;
     QByteArray program = bytes;
     QBuffer buffer(&program);
     buffer.open(QIODevice::ReadOnly);
@@ -551,12 +555,15 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
                           .arg(io.program, shownFileName(options.quest), error.message()));
         return qeProblems;
     }
-    if (const std::optional<QString> failure = writePackedProgram(quest, questFile,
-                                                                  options.quest, program, options.output)) {
+    const std::variant<TPackedProgram, QString> written =
+        writePackedProgram(quest, questFile, options.quest, program, options.output);
+    if (const QString *failure = std::get_if<QString>(&written)) {
         write(io.err, QCoreApplication::translate("questc", "%1: pack: %2\n").arg(io.program, *failure));
         return qeProblems;
     }
-    // What check would say of the quest, then what was made of it.
+    const TPackedProgram &made = std::get<TPackedProgram>(written);
+    // What check would say of the quest, of the program, then what was made
+    // of them.
     const QString shownQuest = shownFileName(options.quest);
     writeDiagnostics(io.out, shownQuest, findings);
     if (options.seal) {
@@ -568,13 +575,27 @@ int runPack(const QStringList &arguments, const TQuestcIo &io)
                           .arg(shownQuest)
                           .arg(secondsPerGuess(defaultSealLimits()), 0, 'f', 2));
     }
-    write(io.out, QCoreApplication::translate("questc", "wrote %1: the game with the quest %2 (%3, %4)\n")
-                      .arg(shownFileName(options.output), shownQuest,
+    if (!made.qtLibraries.isEmpty()) {
+        // Names from the program's bytes, shown so that none can break the line.
+        QStringList libraries;
+        for (const QString &library : made.qtLibraries)
+            libraries << shownFileName(library);
+        write(io.out, QCoreApplication::translate("questc", "%1: warning: this program needs Qt installed (it loads %2): players "
+                                       "without Qt cannot start the game; pack the portable game, which "
+                                       "runs without it\n")
+                          .arg(shownFileName(program), libraries.join(QStringLiteral(", "))));
+    }
+    const QString game = made.windows ? QCoreApplication::translate("questc", "a game for Windows")
+                                      : QCoreApplication::translate("questc", "a game for Linux");
+    // The size of what the game carries: the quest's packed form (resource
+    // or sealed), whatever the quest was read from (a game, for one).
+    write(io.out, QCoreApplication::translate("questc", "wrote %1: %2 with the quest %3 (%4, %5)\n")
+                      .arg(shownFileName(options.output), game, shownQuest,
                            plural(questEntryCount(source->text), "%n entry", QT_TRANSLATE_N_NOOP("questc", "%n entries")),
-                           plural(questFile.bytes.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
+                           plural(quest.size(), "%n byte", QT_TRANSLATE_N_NOOP("questc", "%n bytes"))));
     // An unsigned program from a browser or a messenger meets SmartScreen at
     // its first start; players see its buttons in English or in Russian.
-    if (isWindowsGameName(options.output)) {
+    if (made.windows) {
         write(io.out, QCoreApplication::translate("questc", "for the players: %1 is not signed, so Windows may say \"Windows "
                                                   "protected your PC\" and offer only \"Don't run\"; they click "
                                                   "\"More info\" (\"Подробнее\"), then \"Run anyway\" (\"Выполнить в "

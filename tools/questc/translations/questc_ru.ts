@@ -320,12 +320,6 @@ Try &apos;questc --help&apos;.
         <translation>%1: pack: %2
 </translation>
     </message>
-    <message>
-        <source>wrote %1: the game with the quest %2 (%3, %4)
-</source>
-        <translation>записан файл %1: игра с квестом %2 (%3, %4)
-</translation>
-    </message>
     <message numerus="yes">
         <source>%n entries</source>
         <translation>
@@ -479,10 +473,6 @@ Try &apos;questc --help&apos;.
     <message>
         <source>pack: empty file name</source>
         <translation>pack: пустое имя файла</translation>
-    </message>
-    <message>
-        <source>the program %1 is larger than 512 MiB</source>
-        <translation>программа %1 больше 512 МиБ</translation>
     </message>
     <message>
         <source>cannot read the program %1: %2</source>
@@ -868,56 +858,6 @@ README.txt beside the program tells more.
 </translation>
     </message>
     <message>
-        <source>Usage: %1 pack QUEST -o PROGRAM [--program PATH] [--seal]
-
-Makes a copy of the game that carries QUEST in place of its own quest:
-a program to hand out to the players, made without a compiler. QUEST is
-checked as &apos;check&apos; does; a quest with errors is not packed and an
-existing PROGRAM is left as it was. Packing an already packed program
-replaces its quest. The copy keeps the file mode of the program it is
-made from. A packed program whose quest is later cut short or altered
-refuses to start. On success it prints what &apos;check&apos; finds (warnings and
-notes) and one line naming the program written, the number of entries
-and the quest&apos;s size.
-
-Options:
-  -o, --output PROGRAM  the program to write
-  --program PATH        the game to copy (default: for a PROGRAM whose
-                        name ends in .exe, the Windows game installed
-                        beside this tool, %4 from its folder; else
-                        the portable game, %2, which runs without Qt
-                        installed; without it the game %3)
-  --seal                seal the quest: no answer and no message after
-                        the first can be read from PROGRAM without
-                        playing; at most 8 answers an entry; prints
-                        how many guesses find each entry&apos;s answer
-</source>
-        <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ] [--seal]
-
-Делает копию игры, которая несёт КВЕСТ вместо своего квеста: программу
-для игроков, сделанную без компилятора. КВЕСТ проверяется, как это делает
-&apos;check&apos;; квест с ошибками не упаковывается, и существующая ПРОГРАММА
-остаётся как была. Упаковка уже упакованной программы заменяет её квест.
-Копия получает права доступа исходной программы. Упакованная программа,
-чей квест потом обрезан или изменён, не запускается. При успехе печатает
-то, что находит &apos;check&apos; (предупреждения и замечания), и одну строку
-с именем записанной программы, числом шагов и размером квеста.
-
-Параметры:
-  -o, --output ПРОГРАММА  программа, которую записать
-  --program ПУТЬ          игра, которую копировать (по умолчанию: для
-                          ПРОГРАММЫ с именем на .exe — игра для Windows,
-                          установленная рядом с инструментом, %4 от его
-                          папки; иначе переносимая игра %2, которой не
-                          нужен установленный Qt; без неё — игра %3)
-  --seal                  запечатать квест: ни один ответ и ни одно
-                          сообщение после первого нельзя прочитать из
-                          ПРОГРАММЫ, не играя; не больше 8 ответов на шаг;
-                          печатает, за сколько попыток угадывается ответ
-                          каждого шага
-</translation>
-    </message>
-    <message>
         <source>the empty answer</source>
         <translation>пустой ответ</translation>
     </message>
@@ -1048,6 +988,104 @@ Options:
     <message>
         <source>the key after entry %1 does not open</source>
         <translation>ключ после шага %1 не открывается</translation>
+    </message>
+    <message>
+        <source>questc: %1 is a program larger than 96 MiB, too large for a game
+</source>
+        <translation>questc: %1 — программа больше 96 МиБ, слишком велика для игры
+</translation>
+    </message>
+    <message>
+        <source>%1: warning: this program needs Qt installed (it loads %2): players without Qt cannot start the game; pack the portable game, which runs without it
+</source>
+        <translation>%1: warning: этой программе нужен установленный Qt (она загружает %2): игроки без Qt не смогут запустить игру; упакуйте переносимую игру, которой Qt не нужен
+</translation>
+    </message>
+    <message>
+        <source>a game for Windows</source>
+        <translation>игра для Windows</translation>
+    </message>
+    <message>
+        <source>a game for Linux</source>
+        <translation>игра для Linux</translation>
+    </message>
+    <message>
+        <source>wrote %1: %2 with the quest %3 (%4, %5)
+</source>
+        <translation>записан файл %1: %2 с квестом %3 (%4, %5)
+</translation>
+    </message>
+    <message>
+        <source>%1 is a game for Linux, but %2 ends in .exe, the name of a Windows program: players on Windows could not start it; name the output without .exe, or pack the Windows game (--program PATH)</source>
+        <translation>%1 — игра для Linux, а имя %2 оканчивается на .exe, как у программы для Windows: игроки на Windows не смогут её запустить; назовите файл без .exe или упакуйте игру для Windows (--program ПУТЬ)</translation>
+    </message>
+    <message>
+        <source>%1 is a game for Windows, and Windows starts a program only by a name that ends in .exe; name the output %2</source>
+        <translation>%1 — игра для Windows, а Windows запускает программу, только если её имя оканчивается на .exe; назовите файл %2</translation>
+    </message>
+    <message>
+        <source>the program %1 is larger than 96 MiB, too large for a game</source>
+        <translation>программа %1 больше 96 МиБ, слишком велика для игры</translation>
+    </message>
+    <message>
+        <source>the game would be %1 bytes, larger than 96 MiB, the most a game may be</source>
+        <translation>игра заняла бы %1 байт — больше 96 МиБ, предельного размера игры</translation>
+    </message>
+    <message>
+        <source>Usage: %1 pack QUEST -o PROGRAM [--program PATH] [--seal]
+
+Makes a copy of the game that carries QUEST in place of its own quest:
+a program to hand out to the players, made without a compiler. QUEST is
+checked as &apos;check&apos; does; a quest with errors is not packed and an
+existing PROGRAM is left as it was. Packing an already packed program
+replaces its quest. The copy keeps the file mode of the program it is
+made from. A packed program whose quest is later cut short or altered
+refuses to start. On success it prints what &apos;check&apos; finds (warnings and
+notes), a warning when the program needs Qt installed, and one line
+naming the program written, the system it is for, the number of
+entries and the size of the packed quest. A game for Linux is never
+written to a name that ends in .exe, nor a game for Windows to one
+that does not.
+
+Options:
+  -o, --output PROGRAM  the program to write
+  --program PATH        the game to copy (default: for a PROGRAM whose
+                        name ends in .exe, the Windows game installed
+                        beside this tool, %4 from its folder; else
+                        the portable game, %2, which runs without Qt
+                        installed; without it the game %3)
+  --seal                seal the quest: no answer and no message after
+                        the first can be read from PROGRAM without
+                        playing; at most 8 answers an entry; prints
+                        how many guesses find each entry&apos;s answer
+</source>
+        <translation>Использование: %1 pack КВЕСТ -o ПРОГРАММА [--program ПУТЬ] [--seal]
+
+Делает копию игры, которая несёт КВЕСТ вместо своего квеста: программу
+для игроков, сделанную без компилятора. КВЕСТ проверяется, как это делает
+&apos;check&apos;; квест с ошибками не упаковывается, и существующая ПРОГРАММА
+остаётся как была. Упаковка уже упакованной программы заменяет её квест.
+Копия получает права доступа исходной программы. Упакованная программа,
+чей квест потом обрезан или изменён, не запускается. При успехе печатает
+то, что находит &apos;check&apos; (предупреждения и замечания), предупреждение,
+если программе нужен установленный Qt, и одну строку с именем записанной
+программы, системой, для которой она сделана, числом шагов и размером
+упакованного квеста. Игра для Linux никогда не записывается под именем
+на .exe, а игра для Windows — под именем без .exe.
+
+Параметры:
+  -o, --output ПРОГРАММА  программа, которую записать
+  --program ПУТЬ          игра, которую копировать (по умолчанию: для
+                          ПРОГРАММЫ с именем на .exe — игра для Windows,
+                          установленная рядом с инструментом, %4 от его
+                          папки; иначе переносимая игра %2, которой не
+                          нужен установленный Qt; без неё — игра %3)
+  --seal                  запечатать квест: ни один ответ и ни одно
+                          сообщение после первого нельзя прочитать из
+                          ПРОГРАММЫ, не играя; не больше 8 ответов на шаг;
+                          печатает, за сколько попыток угадывается ответ
+                          каждого шага
+</translation>
     </message>
 </context>
 </TS>
