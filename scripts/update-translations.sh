@@ -6,3 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 /usr/lib/qt6/bin/lupdate -locations none -no-obsolete -source-language en -target-language ru \
     tools/questc -ts tools/questc/translations/questc_ru.ts
+/usr/lib/qt6/bin/lupdate -locations none -no-obsolete -source-language en -target-language ru \
+    src/studio -ts src/studio/translations/studio_ru.ts

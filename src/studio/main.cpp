@@ -15,9 +15,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("osricvantle-studio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.osricvantle.OsricVantle.Studio"));
     application.LoadQtTranslations(QLocale::system());
+    // The user's language: the studio's own words and the tool's findings.
     QTranslator studio;
+    QTranslator findings;
     if (studio.load(QLocale::system(), QStringLiteral("studio"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&studio);
+    if (findings.load(QLocale::system(), QStringLiteral("questc"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&findings);
     // The game's window, which Play opens, is laid out for Tahoma.
     registerWindowFonts();
     QApplication::setWindowIcon(mainIcon());
