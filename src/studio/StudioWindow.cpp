@@ -260,6 +260,7 @@ void TStudioWindow::buildWidgets()
     FFindingList = new QListWidget;
     FFindingList->setObjectName(QStringLiteral("Findings"));
     FFindingList->setAccessibleName(tr("Findings"));
+    FFindingList->setWordWrap(true);
     FFindingList->setAccessibleDescription(tr("What check finds in the quest; choose one to go to its place"));
     connect(FFindingList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int line = item->data(Qt::UserRole).toInt();
