@@ -35,7 +35,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build-bench --parallel "$(nproc)" \
     --target bench_firstframe_program bench_firstframe_floor bench_firstframe_bare bench_startup \
-             bench_reply bench_transcript bench_plot
+             bench_reply bench_transcript bench_plot bench_studio_recheck
 
 bench=build-bench/bench
 out=build-bench/results
@@ -147,6 +147,9 @@ if [ "$startup_only" -eq 0 ]; then
         echo "== reply latency, callgrind instruction counts"
         "$bench/bench_reply" -callgrind -o "$out/reply-callgrind.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
     fi
+
+    echo "== the studio's re-check of a 1,000-entry quest"
+    "$bench/bench_studio_recheck" | tee "$out/studio-recheck.txt"
 
     echo "== transcript growth, wall time"
     "$bench/bench_transcript" | grep '^transcript\.send' | tee "$out/transcript.txt"
