@@ -5,6 +5,7 @@
 #include "QuestReader.h"
 #include "StudioWindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +97,7 @@ private slots:
     void playOpensTheGameWindowOnTheQuest();
     void answerTesterUsesTheGameMatching_data();
     void answerTesterUsesTheGameMatching();
+    void everyControlHasAnAccessibleName();
     void packWritesAGameThatCarriesTheQuest();
     void questWithErrorsIsNotPacked();
 };
@@ -214,6 +216,22 @@ void TestStudioWindow::answerTesterUsesTheGameMatching()
     child<QLineEdit>(window, "AnswerTester")->setText(typed);
     QVERIFY2(child<QLabel>(window, "AnswerTesterResult")->text().startsWith(said),
              qPrintable(child<QLabel>(window, "AnswerTesterResult")->text()));
+}
+
+void TestStudioWindow::everyControlHasAnAccessibleName()
+{
+    TStudioWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList unnamed;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&window))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
 }
 
 void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
