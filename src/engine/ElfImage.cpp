@@ -3,6 +3,7 @@
 // tool reads a Linux game on any system.
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -87,12 +88,12 @@ bool isElf(const QByteArray &program)
 TProgramLayout elfLayout(const QByteArray &program, const QString &name)
 {
     if (program.size() < qsizetype(sizeof(TElfHeader)))
-        refuse(name, QStringLiteral("not a program (no ELF header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (no ELF header)"));
     const auto header = structAt<TElfHeader>(program, 0, name, kFormat);
     if (header.ident[4] != kClass64 || header.ident[5] != kLittleEndian)
-        refuse(name, QStringLiteral("an ELF file for another kind of machine"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file for another kind of machine"));
     if (header.sectionsAt == 0 || header.sectionSize != sizeof(TSection) || header.segmentSize != sizeof(TSegment))
-        refuse(name, QStringLiteral("an ELF file without the section headers of a program"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without the section headers of a program"));
 
     std::uint64_t end = sizeof(TElfHeader);
     const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
@@ -111,12 +112,12 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
     if (sectionCount == 0)
         sectionCount = structAt<TSection>(program, header.sectionsAt, name, kFormat).size;
     if (sectionCount > std::uint64_t(program.size()) / sizeof(TSection))
-        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
+        refuse(name, QCoreApplication::translate("questc", "the ELF image is cut short (its headers point past the end of the file)"));
     std::uint32_t namesIndex = header.namesIndex;
     if (namesIndex == kExtendedIndex)
         namesIndex = structAt<TSection>(program, header.sectionsAt, name, kFormat).link;
     if (namesIndex >= sectionCount)
-        refuse(name, QStringLiteral("an ELF file without section names"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without section names"));
     const auto names = structAt<TSection>(program, header.sectionsAt + namesIndex * sizeof(TSection), name, kFormat);
 
     TProgramLayout layout;
@@ -131,19 +132,19 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
         if (section.name < names.size && at < std::uint64_t(program.size())
             && program.mid(qsizetype(at), wanted.size()) == wanted) {
             if (section.type == kNoBitsSection || section.size < sizeof(TPackMark))
-                refuse(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
+                refuse(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
             markSection = section;
         }
     }
     if (!markSection)
-        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
+        refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPackMarkSection)));
     // The program reads its mark from memory, so the mark is where the
     // loaded segment puts the section's address; section headers are not
     // used at run time and may be wrong without the program noticing.
     layout.markOffset = loadedOffset(loaded, markSection->address);
     if (layout.markOffset == 0 || layout.markOffset != markSection->offset)
-        refuse(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
+        refuse(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
                                     "mark is; the program file is damaged")
                          .arg(QLatin1StringView(kPackMarkSection)));
     layout.imageEnd = end;

@@ -2,12 +2,15 @@
 
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <cstring>
 
 namespace ProgramImage {
 
+// The reasons are the tool's words, marked for its translation
+// (tools/questc/translations); the game, without it, shows them in English.
 void refuse(const QString &name, const QString &what)
 {
     throw EPackedQuestError(QStringLiteral("%1: %2").arg(name, what));
@@ -29,7 +32,7 @@ void checkMarkAt(const QByteArray &program, std::uint64_t offset, const char *se
     const auto size = std::uint64_t(program.size());
     if (offset > size || size - offset < sizeof(TPackMark)
         || std::memcmp(program.constData() + offset, kPackMagic, sizeof kPackMagic) != 0)
-        ProgramImage::refuse(name, QStringLiteral("its %1 section does not hold the pack mark; "
+        ProgramImage::refuse(name, QCoreApplication::translate("questc", "its %1 section does not hold the pack mark; "
                                                   "the program file is damaged").arg(QLatin1StringView(section)));
 }
 
@@ -49,11 +52,11 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
     using namespace ProgramImage;
     const bool elf = isElf(program);
     if (!elf && !isPe(program))
-        refuse(name, QStringLiteral("not a program (no ELF or PE header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (no ELF or PE header)"));
     const TProgramLayout layout = elf ? elfLayout(program, name) : peLayout(program, name);
     checkMarkAt(program, layout.markOffset, elf ? kPackMarkSection : kPePackMarkSection, name);
     if (layout.imageEnd > std::uint64_t(program.size()))
-        refuse(name, QStringLiteral("the %1 image is cut short").arg(elf ? QStringLiteral("ELF")
+        refuse(name, QCoreApplication::translate("questc", "the %1 image is cut short").arg(elf ? QStringLiteral("ELF")
                                                                         : QStringLiteral("PE")));
     return layout;
 }
@@ -66,7 +69,7 @@ TPackMark packMarkOf(const QByteArray &program, const QString &name)
 QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name)
 {
     if (quest.isEmpty() || std::uint64_t(quest.size()) > kMaxPackedQuest)
-        ProgramImage::refuse(name, QStringLiteral("a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
+        ProgramImage::refuse(name, QCoreApplication::translate("questc", "a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
     const TProgramLayout layout = programLayout(program, name);
 
     TPackMark mark = unpackedMark();
@@ -87,36 +90,36 @@ QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QS
 {
     const auto damaged = [&name](const QString &what) {
         // Players see this box first: what they can do comes before the fix.
-        ProgramImage::refuse(name, QStringLiteral("the quest packed into this program is damaged (%1); "
+        ProgramImage::refuse(name, QCoreApplication::translate("questc", "the quest packed into this program is damaged (%1); "
                                     "ask the organiser for a new copy (organisers: pack the quest "
                                     "into it again)").arg(what));
     };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)
-        damaged(QStringLiteral("its mark is altered"));
+        damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (mark.state == kUnpacked) {
         const TPackMark clean = unpackedMark();
         if (std::memcmp(&mark, &clean, sizeof mark) != 0)
-            damaged(QStringLiteral("its mark is altered"));
+            damaged(QCoreApplication::translate("questc", "its mark is altered"));
         return {};
     }
     if (mark.state != kPacked)
-        damaged(QStringLiteral("its mark is altered"));
+        damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (mark.length == 0 || mark.length > kMaxPackedQuest)
-        damaged(QStringLiteral("its mark gives a length of %1 bytes").arg(mark.length));
+        damaged(QCoreApplication::translate("questc", "its mark gives a length of %1 bytes").arg(mark.length));
 
     const auto fileSize = std::uint64_t(programFile.size());
     if (fileSize < mark.offset + mark.length)
-        damaged(QStringLiteral("cut short: %1 of its %2 bytes are there")
+        damaged(QCoreApplication::translate("questc", "cut short: %1 of its %2 bytes are there")
                     .arg(fileSize > mark.offset ? fileSize - mark.offset : 0)
                     .arg(mark.length));
     if (fileSize > mark.offset + mark.length)
-        damaged(QStringLiteral("%1 bytes follow it").arg(fileSize - mark.offset - mark.length));
+        damaged(QCoreApplication::translate("questc", "%1 bytes follow it").arg(fileSize - mark.offset - mark.length));
     if (!programFile.seek(qint64(mark.offset)))
         damaged(programFile.errorString());
     const QByteArray quest = programFile.read(qint64(mark.length));
     if (std::uint64_t(quest.size()) != mark.length)
-        damaged(QStringLiteral("cannot be read: %1").arg(programFile.errorString()));
+        damaged(QCoreApplication::translate("questc", "cannot be read: %1").arg(programFile.errorString()));
     if (sha256(quest) != QByteArray(reinterpret_cast<const char *>(mark.sha256), sizeof mark.sha256))
-        damaged(QStringLiteral("its SHA-256 does not match"));
+        damaged(QCoreApplication::translate("questc", "its SHA-256 does not match"));
     return quest;
 }

@@ -3,6 +3,7 @@
 // a quest goes.
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace ProgramImage {
@@ -69,14 +70,14 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
 {
     const auto headerAt = structAt<std::uint32_t>(program, 0x3c, name, kFormat);
     if (structAt<std::uint32_t>(program, headerAt, name, kFormat) != 0x00004550)  // "PE\0\0"
-        refuse(name, QStringLiteral("not a program (an MZ file without a PE header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (an MZ file without a PE header)"));
     const auto coff = structAt<TCoffHeader>(program, std::uint64_t(headerAt) + 4, name, kFormat);
     const std::uint64_t optionalAt = std::uint64_t(headerAt) + 4 + sizeof(TCoffHeader);
     const auto optional = structAt<TOptionalHeader>(program, optionalAt, name, kFormat);
     if (coff.machine != kMachineAmd64 || optional.magic != kPe32Plus)
-        refuse(name, QStringLiteral("a Windows program for another kind of machine"));
+        refuse(name, QCoreApplication::translate("questc", "a Windows program for another kind of machine"));
     if (coff.optionalHeaderSize < sizeof(TOptionalHeader))
-        refuse(name, QStringLiteral("a PE file without the optional header of a program"));
+        refuse(name, QCoreApplication::translate("questc", "a PE file without the optional header of a program"));
 
     std::uint64_t end = optional.headersSize;
     const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
@@ -109,12 +110,12 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
         // The loader maps the section's file bytes to memory, so the mark
         // the program reads is the one at its file offset.
         if (section.rawSize < sizeof(TPackMark) || section.virtualSize < sizeof(TPackMark))
-            refuse(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
+            refuse(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
         layout.markOffset = section.rawOffset;
         found = true;
     }
     if (!found)
-        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
+        refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPePackMarkSection)));
     layout.imageEnd = end;
     return layout;

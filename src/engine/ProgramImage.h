@@ -2,6 +2,7 @@
 
 #include "PackedQuest.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +22,7 @@ T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name, c
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the headers are read in the host's byte order");
     if (offset > std::uint64_t(bytes.size()) || sizeof(T) > std::uint64_t(bytes.size()) - offset)
-        refuse(name, QStringLiteral("the %1 image is cut short (its headers point past the end of the file)")
+        refuse(name, QCoreApplication::translate("questc", "the %1 image is cut short (its headers point past the end of the file)")
                          .arg(QLatin1StringView(format)));
     T value;
     std::memcpy(&value, bytes.constData() + offset, sizeof(T));
