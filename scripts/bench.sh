@@ -147,6 +147,9 @@ if [ "$startup_only" -eq 0 ]; then
         "$bench/bench_reply" -callgrind -o "$out/reply-callgrind.csv,csv" -o -,txt | grep -A1 '^RESULT' | grep -v '^--' || true
     fi
 
+    echo "== the studio's re-check of a 1,000-entry quest"
+    "$bench/bench_studio_recheck" | tee "$out/studio-recheck.txt"
+
     echo "== transcript growth, wall time"
     "$bench/bench_transcript" | grep '^transcript\.send' | tee "$out/transcript.txt"
     if [ "$have_valgrind" -eq 1 ]; then

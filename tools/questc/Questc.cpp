@@ -705,3 +705,31 @@ int runQuestc(const QStringList &arguments, const TQuestcIo &io)
     }
     return qeProblems;
 }
+
+// The reading of the commands above, for programs that show what they read.
+#include "QuestFile.h"
+
+TQuestFileRead readQuestOrGame(const QString &fileName)
+{
+    QByteArray said;
+    QBuffer sink(&said);
+    sink.open(QIODevice::WriteOnly);
+    TQuestcIo io;
+    io.out = &sink;
+    io.err = &sink;
+    io.program = QStringLiteral("questc");
+    TQuestFileRead result;
+    const std::optional<QByteArray> bytes = readFile(io, fileName);
+    if (!bytes) {
+        result.failure = QString::fromUtf8(said).trimmed();
+        if (result.failure.startsWith(QStringLiteral("questc: ")))
+            result.failure.remove(0, 8);
+        return result;
+    }
+    const TQuestFile file = questFromFile(*bytes, shownFileName(fileName));
+    result.source = file.source;
+    result.game = file.game;
+    result.builtIn = file.builtIn;
+    result.failure = file.damage;
+    return result;
+}

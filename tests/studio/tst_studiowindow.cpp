@@ -1,0 +1,274 @@
+// The studio's window as an organiser uses it: entries typed in, a finding
+// shown on its entry and gone with undo, saved and opened again, played in
+// the game's window, packed into a game.
+#include "MainForm.h"
+#include "QuestReader.h"
+#include "StudioWindow.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QAction *actionWith(QWidget &window, const QKeySequence &keys)
+{
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->shortcuts().contains(keys))
+            return action;
+    }
+    qFatal("no action for %s", qPrintable(keys.toString()));
+}
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// Key presses that carry Cyrillic text, which QTest::keyClicks cannot send.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Types an entry's message and answers as an organiser does: through the
+// controls, the answers in the list's own editor.
+void typeEntry(TStudioWindow &window, const QString &message, const QStringList &answers, bool any)
+{
+    auto *messageBox = child<QPlainTextEdit>(window, "Message");
+    messageBox->setFocus();
+    typeText(messageBox, message);
+    for (const QString &answer : answers) {
+        child<QPushButton>(window, "AddAnswer")->click();
+        // The list's own editor, open on the new answer.
+        QList<QLineEdit *> editors = child<QListWidget>(window, "Answers")->findChildren<QLineEdit *>();
+        // Closed editors wait for the event loop to go.
+        editors.removeIf([](QLineEdit *e) { return !e->isVisible(); });
+        QCOMPARE(editors.size(), 1);
+        QLineEdit *editor = editors.first();
+        typeText(editor, answer);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list commits its editor's text from the event loop.
+        QTRY_VERIFY(window.model().entries().at(window.model().entries().size() - 1).answers.contains(answer));
+    }
+    if (any)
+        child<QCheckBox>(window, "AnyAnswer")->click();
+}
+
+QStringList entryTexts(TStudioWindow &window)
+{
+    QStringList texts;
+    auto *list = child<QListWidget>(window, "EntryList");
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestStudioWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedEntriesShowTheirFindingsAndSaveWhole();
+    void playOpensTheGameWindowOnTheQuest_data();
+    void playOpensTheGameWindowOnTheQuest();
+    void answerTesterUsesTheGameMatching_data();
+    void answerTesterUsesTheGameMatching();
+    void everyControlHasAnAccessibleName();
+    void packWritesAGameThatCarriesTheQuest();
+    void questWithErrorsIsNotPacked();
+};
+
+void TestStudioWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("osricvantle-test"));
+    QCoreApplication::setApplicationName(QStringLiteral("studio-window"));
+}
+
+void TestStudioWindow::typedEntriesShowTheirFindingsAndSaveWhole()
+{
+    TStudioWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    typeEntry(window, QStringLiteral("Загадка: кто стучит?"), {QStringLiteral("дятел")}, false);
+    actionWith(window, QKeySequence(Qt::CTRL | Qt::Key_Return))->trigger();
+    // A Latin "o" in a Cyrillic word.
+    typeEntry(window, QStringLiteral("Что в лесу?"), {QStringLiteral("дерево"), QStringLiteral("сoсна")}, false);
+    actionWith(window, QKeySequence(Qt::CTRL | Qt::Key_Return))->trigger();
+    typeEntry(window, QStringLiteral("Сквер, квадрат Б2"), {}, true);
+    QCOMPARE(window.model().entries().size(), 3);
+    QVERIFY(window.isWindowModified());
+
+    // Shown within a moment, without a call from the test.
+    QTRY_VERIFY_WITH_TIMEOUT(entryTexts(window).at(1).startsWith(u"⚠ 2."), 2000);
+    QVERIFY2(entryTexts(window).at(0).startsWith(u"1."), qPrintable(entryTexts(window).join(u"|"_qs) + window.findings().first().text));
+    QVERIFY(entryTexts(window).at(2).startsWith(u"3."));
+    QCOMPARE(window.findings().size(), 1);
+    QVERIFY(window.findings().first().text.contains(u"mixes Latin and Cyrillic"));
+
+    QAction *undo = actionWith(window, QKeySequence::Undo);
+    QVERIFY(undo->text().contains(u"Accept any answer in entry 3"));
+    undo->trigger();  // any answer
+    undo->trigger();  // the message of entry 3
+    undo->trigger();  // entry 3 inserted
+    QVERIFY(undo->text().contains(u"Edit answer 2 of entry 2"));
+    undo->trigger();
+    window.checkNow();
+    QVERIFY(!entryTexts(window).at(1).startsWith(u"⚠"));
+    QVERIFY(std::none_of(window.findings().cbegin(), window.findings().cend(),
+                         [](const TDiagnostic &d) { return d.text.contains(u"mixes"); }));
+    actionWith(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))->trigger();
+    actionWith(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))->trigger();
+
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("квест.xml"));
+    QVERIFY(window.saveTo(file));
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(window.windowTitle().startsWith(u"квест.xml"));
+    TStudioWindow reopened;
+    QVERIFY(reopened.openFile(file));
+    QCOMPARE(reopened.model().entries(), window.model().entries());
+    QCOMPARE(reopened.model().entries().at(1).answers, (QStringList{QStringLiteral("дерево"), QStringLiteral("сoсна")}));
+}
+
+void TestStudioWindow::playOpensTheGameWindowOnTheQuest_data()
+{
+    QTest::addColumn<bool>("fromSelected");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("next");
+
+    QTest::addRow("from the first entry") << false << u"Первый вопрос"_qs << u"  Один "_qs << u"Второй вопрос"_qs;
+    QTest::addRow("from the selected entry") << true << u"Второй вопрос"_qs << u"два"_qs << u"Конец"_qs;
+}
+
+void TestStudioWindow::playOpensTheGameWindowOnTheQuest()
+{
+    QFETCH(bool, fromSelected);
+    QFETCH(QString, first);
+    QFETCH(QString, answer);
+    QFETCH(QString, next);
+
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Первый вопрос"), {QStringLiteral("один")}, false}
+                     << TQuestEntry{QStringLiteral("Второй вопрос"), {QStringLiteral("два")}, false}
+                     << TQuestEntry{QStringLiteral("Конец"), {}, true};
+    window.model().reset(document);
+    child<QListWidget>(window, "EntryList")->setCurrentRow(1);
+    actionWith(window, fromSelected ? QKeySequence(Qt::SHIFT | Qt::Key_F5) : QKeySequence(Qt::Key_F5))->trigger();
+    auto *game = qobject_cast<TFormMain *>(window.playWindow());
+    QVERIFY(game);
+    QVERIFY(game->isVisible());
+    QVERIFY(game->Memo1->toPlainText().contains(first));
+    QVERIFY(!game->Memo1->toPlainText().contains(next));
+    game->Edit1->setText(answer);
+    game->BitBtn1->click();
+    QVERIFY(game->Memo1->toPlainText().contains(next));
+}
+
+void TestStudioWindow::answerTesterUsesTheGameMatching_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("any");
+    QTest::addColumn<QString>("said");
+
+    QTest::addRow("trimmed and lower-cased, as the game compares") << u"  ВЕТЕРОК\t"_qs << false << u"Accepted: it matches the answer \"ветерок\"."_qs;
+    QTest::addRow("a letter that differs is not accepted") << u"ветерок!"_qs << false << u"Not accepted"_qs;
+    QTest::addRow("ё is not е") << u"ветёр"_qs << false << u"Not accepted"_qs;
+    QTest::addRow("any answer accepts everything") << u"что угодно"_qs << true << u"Accepted: this entry accepts any answer."_qs;
+}
+
+void TestStudioWindow::answerTesterUsesTheGameMatching()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, any);
+    QFETCH(QString, said);
+
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Что дует?"), {QStringLiteral("ветер"), QStringLiteral("ветерок")}, any};
+    window.model().reset(document);
+    child<QLineEdit>(window, "AnswerTester")->setText(typed);
+    QVERIFY2(child<QLabel>(window, "AnswerTesterResult")->text().startsWith(said),
+             qPrintable(child<QLabel>(window, "AnswerTesterResult")->text()));
+}
+
+void TestStudioWindow::everyControlHasAnAccessibleName()
+{
+    TStudioWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList unnamed;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&window))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+}
+
+void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
+{
+    const QTemporaryDir folder;
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Что дует?"), {QStringLiteral("ветер"), QStringLiteral("ветер")}, false}
+                     << TQuestEntry{QStringLiteral("Сквер"), {}, true};
+    window.model().reset(document);
+    QVERIFY(window.saveTo(folder.filePath(QStringLiteral("квест.xml"))));
+    const QString game = folder.filePath(QStringLiteral("игра"));
+    QString report;
+    QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report), 0);
+    // What pack says: the findings of check, then what it wrote.
+    QVERIFY2(report.contains(u"warning: answer \"ветер\" of entry 1 is listed twice"), qPrintable(report));
+    QVERIFY2(report.contains(u"the game with the quest") && report.contains(u"(2 entries,"), qPrintable(report));
+    const TQuestFileOpened packed = openQuestFile(game);
+    QVERIFY2(packed.failure.isEmpty(), qPrintable(packed.failure));
+    QVERIFY(packed.game);
+    QCOMPARE(packed.opened.document.entries, document.entries);
+}
+
+void TestStudioWindow::questWithErrorsIsNotPacked()
+{
+    const QTemporaryDir folder;
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QString(), {QStringLiteral("ветер")}, false} << TQuestEntry{QStringLiteral("Сквер"), {}, true};
+    window.model().reset(document);
+    QVERIFY(window.saveTo(folder.filePath(QStringLiteral("квест.xml"))));
+    const QString game = folder.filePath(QStringLiteral("игра"));
+    QString report;
+    QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report), 1);
+    QVERIFY2(report.contains(u"entry 1 has an empty message"), qPrintable(report));
+    QVERIFY(!QFile::exists(game));
+}
+
+QTEST_MAIN(TestStudioWindow)
+#include "tst_studiowindow.moc"
