@@ -69,6 +69,16 @@ QString resourceText(const QByteArray &bytes, const TCodePage &ansiCodePage)
 
 } // namespace
 
+QString questDocumentText(const QByteArray &resourceBytes, const TCodePage &ansiCodePage)
+{
+    return decodeQuestText(resourceText(resourceBytes, ansiCodePage), ansiCodePage);
+}
+
+QString questDocumentText(const QByteArray &resourceBytes, const char *ansiCodePage)
+{
+    return questDocumentText(resourceBytes, TCodePage(ansiCodePage));
+}
+
 // The resource is looked up before any code page is built, so a program
 // without it says so even on a system without the code page.
 TQuestReader::TQuestReader()
@@ -80,7 +90,7 @@ TQuestReader::TQuestReader()
 TQuestReader::TQuestReader(const QByteArray &resourceBytes, const char *ansiCodePage)
     : FAnsiCodePage(ansiCodePage)
 {
-    FQuestText = resourceText(resourceBytes, FAnsiCodePage);
+    FDocumentText = questDocumentText(resourceBytes, FAnsiCodePage);
 }
 
 QString TQuestReader::Process(const QString &input)
@@ -90,7 +100,7 @@ QString TQuestReader::Process(const QString &input)
         return reply;
 
     TXmlDocument document;
-    if (!LoadQuestDocument(document, decodeQuestText(FQuestText, FAnsiCodePage))) {
+    if (!LoadQuestDocument(document, FDocumentText)) {
         const TXmlParseError &error = document.parseError();
         throw EXmlParseError(error.reason + QStringLiteral(": \n") + error.excerpt);
     }

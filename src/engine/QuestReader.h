@@ -20,6 +20,12 @@ bool LoadQuestDocument(TXmlDocument &document, const QString &text);
 QString decodeQuestText(const QString &questText, const TCodePage &ansiCodePage);
 QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAnsiCodePage);
 
+// The text of the document that resource bytes hold, as every quest reader
+// takes it: the bytes in ansiCodePage, then decodeQuestText. The one route
+// from a resource to its document, for the game and the tool alike.
+QString questDocumentText(const QByteArray &resourceBytes, const TCodePage &ansiCodePage);
+QString questDocumentText(const QByteArray &resourceBytes, const char *ansiCodePage = kAnsiCodePage);
+
 // The other way: the resource bytes exactly as the program carries them, the
 // document in Windows-1251, Base64 in lines of 76 characters joined by CR LF.
 QByteArray encodeQuestResource(const QString &documentText);
@@ -48,7 +54,7 @@ public:
     TQuestState State() const noexcept { return FState; }
 
 private:
-    QString FQuestText;
+    QString FDocumentText;
     qint32 FIndex = 0;
     TQuestState FState = qsStart;
     // The code page object, not only its name: its tables are built once, and

@@ -13,7 +13,6 @@
 #include "QuestSource.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QFile>
 
 #include <new>
@@ -207,26 +206,22 @@ TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
         file.source = readQuestSource(bytes);
         return file;
     }
-    TPackMark mark;
+    QByteArray quest;
     try {
-        mark = packMarkOf(bytes, shown);
-    } catch (const EQuestError &) {
+        quest = questPackedInto(bytes, shown);
+    } catch (const ENotAGameError &) {
         // Not a game: the bytes are read as any other file's, and refused.
         file.source = readQuestSource(bytes);
         return file;
+    } catch (const EQuestError &error) {
+        file.game = true;
+        file.damage = error.message();
+        return file;
     }
     file.game = true;
-    QByteArray program = bytes;
-    QBuffer buffer(&program);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        const QByteArray quest = packedQuestOf(mark, buffer, shown);
-        file.builtIn = quest.isEmpty();
-        if (!file.builtIn)
-            file.source = readQuestSource(quest);
-    } catch (const EQuestError &error) {
-        file.damage = error.message();
-    }
+    file.builtIn = quest.isEmpty();
+    if (!file.builtIn)
+        file.source = readPackedQuestSource(quest);
     return file;
 }
 
