@@ -18,8 +18,11 @@ if [ -z "$symbolizer" ]; then
     exit 1
 fi
 
+# The Windows game of scripts/build-windows.sh, if built, seeds the fuzzing of the pack carrier.
+windows_game="$PWD/build-windows/osricvantle.exe"
+[ -f "$windows_game" ] || windows_game=""
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DOSRIC_SANITIZE=ON -DOSRIC_BUILD_FUZZERS=ON
+    -DOSRIC_SANITIZE=ON -DOSRIC_BUILD_FUZZERS=ON -DOSRIC_FUZZ_WINDOWS_GAME="$windows_game"
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

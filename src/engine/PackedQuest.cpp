@@ -103,6 +103,16 @@ QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, 
         const std::uint32_t checksum = peChecksum(result, layout.checksumOffset);
         std::memcpy(result.data() + layout.checksumOffset, &checksum, sizeof checksum);
     }
+    // A mark or checksum standing on the headers would have changed them:
+    // what pack writes is a game it reads back.
+    bool readsBack = false;
+    try {
+        readsBack = questPackedInto(result, name) == quest;
+    } catch (const EPackedQuestError &) {
+    }
+    if (!readsBack)
+        ProgramImage::refuseDamaged(name, QStringLiteral("its pack mark lies on its own headers; the program file "
+                                                         "is damaged"));
     return result;
 }
 
