@@ -13,12 +13,12 @@ namespace ProgramImage {
 
 void refuse(const QString &name, const QString &what)
 {
-    throw ENotAGameError(QStringLiteral("%1: %2").arg(name, what));
+    throw ENotAGameError(name, what);
 }
 
 void refuseDamaged(const QString &name, const QString &what)
 {
-    throw EPackedQuestError(QStringLiteral("%1: %2").arg(name, what));
+    throw EPackedQuestError(name, what);
 }
 
 std::uint64_t extentEnd(const QByteArray &bytes, std::uint64_t offset, std::uint64_t size, const QString &name,
@@ -38,6 +38,14 @@ namespace {
 QByteArray sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Players see this box first: what they can do comes before the fix.
+[[noreturn]] void damagedQuest(const QString &name, const QString &what)
+{
+    ProgramImage::refuseDamaged(name, QStringLiteral("the quest packed into this program is damaged (%1); "
+                                                     "ask the organiser for a new copy (organisers: pack the quest "
+                                                     "into it again)").arg(what));
 }
 
 } // namespace
@@ -75,10 +83,17 @@ TPackMark packMarkOf(const QByteArray &program, const QString &name)
 
 QByteArray questPackedInto(const QByteArray &program, const QString &name, const TPackMark *loaded)
 {
-    const TPackMark mark = packMarkOf(program, name);
+    TPackMark mark;
+    try {
+        mark = packMarkOf(program, name);
+    } catch (const EPackedQuestError &error) {
+        // The running game tells its player what to do first.
+        if (!loaded)
+            throw;
+        damagedQuest(name, error.reason());
+    }
     if (loaded && std::memcmp(loaded, &mark, sizeof mark) != 0)
-        ProgramImage::refuseDamaged(name, QStringLiteral("the pack mark in its file is not the one it loaded; "
-                                                         "the program file is damaged"));
+        damagedQuest(name, QStringLiteral("the pack mark in its file is not the one it loaded"));
     return packedQuestOf(mark, program, name);
 }
 
@@ -136,12 +151,7 @@ std::uint32_t peChecksum(const QByteArray &file, std::uint64_t checksumOffset)
 
 QByteArray packedQuestOf(const TPackMark &mark, const QByteArray &program, const QString &name)
 {
-    const auto damaged = [&name](const QString &what) {
-        // Players see this box first: what they can do comes before the fix.
-        ProgramImage::refuseDamaged(name, QStringLiteral("the quest packed into this program is damaged (%1); "
-                                    "ask the organiser for a new copy (organisers: pack the quest "
-                                    "into it again)").arg(what));
-    };
+    const auto damaged = [&name](const QString &what) { damagedQuest(name, what); };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)
         damaged(QStringLiteral("its mark is altered"));
     if (mark.state == kUnpacked) {

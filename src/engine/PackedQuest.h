@@ -22,6 +22,16 @@ class EPackedQuestError : public EQuestError
 {
 public:
     using EQuestError::EQuestError;
+    // "name: reason", the reason kept for a message of another form.
+    EPackedQuestError(const QString &name, const QString &reason)
+        : EQuestError(name + QStringLiteral(": ") + reason), FReason(reason)
+    {
+    }
+
+    const QString &reason() const noexcept { return FReason; }
+
+private:
+    QString FReason;
 };
 
 // The file is not a program that carries a pack mark (not an ELF or PE

@@ -568,21 +568,29 @@ void TestPacking::markPlacedAtTheTopOfTheOffsetsIsRefused()
 
 void TestPacking::packedMarkPointingPastTheEndIsDamaged_data()
 {
-    // The quest's offset in the mark; its length stays.
-    QTest::addColumn<quint64>("offset");
-    QTest::addRow("an offset whose sum with the length wraps round") << quint64(~quint64(0) - 50);
-    QTest::addRow("an offset of 2^63 and more") << (quint64(1) << 63) + 5;
+    // The quest's offset in the mark, counted down from 2^64; its length,
+    // when the row gives one, counted on from the file's size.
+    QTest::addColumn<quint64>("belowTop");
+    QTest::addColumn<qint64>("overFile");
+    QTest::addRow("an offset whose sum with the length wraps round") << quint64(50) << qint64(-1);
+    QTest::addRow("an offset and a length whose sum wraps round to the file's size") << quint64(100) << qint64(100);
 }
 
 void TestPacking::packedMarkPointingPastTheEndIsDamaged()
 {
-    QFETCH(quint64, offset);
-    const QString program = packedProbe(u"mark-past-the-end-%1"_s.arg(offset));
+    QFETCH(quint64, belowTop);
+    QFETCH(qint64, overFile);
+    const QString program = packedProbe(u"mark-past-the-end-%1"_s.arg(belowTop));
     QVERIFY(!program.isEmpty());
     QByteArray bytes = fileBytes(program);
     const qsizetype mark = packedMark(bytes);
     QVERIFY(mark > 0);
+    const quint64 offset = quint64(0) - belowTop;
     std::memcpy(bytes.data() + mark + 24, &offset, sizeof offset);
+    if (overFile >= 0) {
+        const quint64 length = quint64(bytes.size()) + quint64(overFile);
+        std::memcpy(bytes.data() + mark + 32, &length, sizeof length);
+    }
     QVERIFY(putFile(program, bytes));
     quint64 length = 0;
     std::memcpy(&length, bytes.constData() + mark + 32, sizeof length);
@@ -635,7 +643,9 @@ void TestPacking::secondMarkSectionIsDamage()
     QCOMPARE(started.exitCode, 1);
     QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EPackedQuestError in module "_s),
              qPrintable(started.out));
-    QVERIFY2(started.out.contains(reason), qPrintable(started.out));
+    QVERIFY2(started.out.contains(u"damaged (it has 2 .osricvantle_pack sections"_s)
+                 && started.out.contains(u"ask the organiser for a new copy"_s),
+             qPrintable(started.out));
     QVERIFY2(!started.out.contains(u"WINDOW|"_s), qPrintable(started.out));
 }
 
