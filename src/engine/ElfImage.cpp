@@ -3,6 +3,8 @@
 // tool reads a Linux game on any system.
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -88,12 +90,12 @@ bool isElf(const QByteArray &program)
 TProgramLayout elfLayout(const QByteArray &program, const QString &name)
 {
     if (program.size() < qsizetype(sizeof(TElfHeader)))
-        refuse(name, QStringLiteral("not a program (no ELF header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (no ELF header)"));
     const auto header = structAt<TElfHeader>(program, 0, name, kFormat);
     if (header.ident[4] != kClass64 || header.ident[5] != kLittleEndian)
-        refuse(name, QStringLiteral("an ELF file for another kind of machine"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file for another kind of machine"));
     if (header.sectionsAt == 0 || header.sectionSize != sizeof(TSection) || header.segmentSize != sizeof(TSegment))
-        refuse(name, QStringLiteral("an ELF file without the section headers of a program"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without the section headers of a program"));
 
     std::uint64_t end = sizeof(TElfHeader);
     const auto extend = [&](std::uint64_t offset, std::uint64_t size) {
@@ -116,16 +118,16 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
     if (sectionCount == 0)
         sectionCount = structAt<TSection>(program, header.sectionsAt, name, kFormat).size;
     if (sectionCount > std::uint64_t(program.size()) / sizeof(TSection))
-        refuse(name, QStringLiteral("the ELF image is cut short (its headers point past the end of the file)"));
+        refuse(name, QCoreApplication::translate("questc", "the ELF image is cut short (its headers point past the end of the file)"));
     extend(header.sectionsAt, sectionCount * sizeof(TSection));
     std::uint32_t namesIndex = header.namesIndex;
     if (namesIndex == kExtendedIndex)
         namesIndex = structAt<TSection>(program, header.sectionsAt, name, kFormat).link;
     if (namesIndex >= sectionCount)
-        refuse(name, QStringLiteral("an ELF file without section names"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without section names"));
     const auto names = structAt<TSection>(program, header.sectionsAt + namesIndex * sizeof(TSection), name, kFormat);
     if (names.type == kNoBitsSection)
-        refuse(name, QStringLiteral("an ELF file without section names"));
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without section names"));
     extend(names.offset, names.size);
 
     TProgramLayout layout;
@@ -144,20 +146,20 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
         }
     }
     if (!markSection)
-        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
+        refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPackMarkSection)));
     // The game reads one mark; which of two a reader takes is a guess.
     if (markSections > 1)
-        refuseDamaged(name, QStringLiteral("it has %1 %2 sections, where a game has one; the program file is damaged")
+        refuseDamaged(name, QCoreApplication::translate("questc", "it has %1 %2 sections, where a game has one; the program file is damaged")
                                 .arg(markSections).arg(QLatin1StringView(kPackMarkSection)));
     if (markSection->type == kNoBitsSection || markSection->size < sizeof(TPackMark))
-        refuseDamaged(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
+        refuseDamaged(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
     // The program reads its mark from memory, so the mark is where the
     // loaded segment puts the section's address; section headers are not
     // used at run time and may be wrong without the program noticing.
     layout.markOffset = loadedOffset(loaded, markSection->address);
     if (layout.markOffset == 0 || layout.markOffset != markSection->offset)
-        refuseDamaged(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
                                            "mark is; the program file is damaged")
                                 .arg(QLatin1StringView(kPackMarkSection)));
     layout.imageEnd = end;

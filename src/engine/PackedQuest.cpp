@@ -2,6 +2,8 @@
 
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 
 #include <QtNumeric>
@@ -26,7 +28,7 @@ std::uint64_t extentEnd(const QByteArray &bytes, std::uint64_t offset, std::uint
 {
     std::uint64_t end = 0;
     if (qAddOverflow(offset, size, &end) || end > std::uint64_t(bytes.size()))
-        refuse(name, QStringLiteral("the %1 image is cut short (its headers point past the end of the file)")
+        refuse(name, QCoreApplication::translate("questc", "the %1 image is cut short (its headers point past the end of the file)")
                          .arg(QLatin1StringView(format)));
     return end;
 }
@@ -43,7 +45,7 @@ QByteArray sha256(const QByteArray &bytes)
 // Players see this box first: what they can do comes before the fix.
 [[noreturn]] void damagedQuest(const QString &name, const QString &what)
 {
-    ProgramImage::refuseDamaged(name, QStringLiteral("the quest packed into this program is damaged (%1); "
+    ProgramImage::refuseDamaged(name, QCoreApplication::translate("questc", "the quest packed into this program is damaged (%1); "
                                                      "ask the organiser for a new copy (organisers: pack the quest "
                                                      "into it again)").arg(what));
 }
@@ -64,14 +66,14 @@ TProgramLayout programLayout(const QByteArray &program, const QString &name)
     using namespace ProgramImage;
     const bool elf = isElf(program);
     if (!elf && !isPe(program))
-        refuse(name, QStringLiteral("not a program (no ELF or PE header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (no ELF or PE header)"));
     const TProgramLayout layout = elf ? elfLayout(program, name) : peLayout(program, name);
     // Every extent is inside the file, so the image is; the mark must be
     // inside the image, which is what pack keeps and rewrites.
     std::uint64_t markEnd = 0;
     if (qAddOverflow(layout.markOffset, std::uint64_t(sizeof(TPackMark)), &markEnd) || markEnd > layout.imageEnd
         || std::memcmp(program.constData() + layout.markOffset, kPackMagic, sizeof kPackMagic) != 0)
-        refuseDamaged(name, QStringLiteral("its %1 section does not hold the pack mark; the program file is damaged")
+        refuseDamaged(name, QCoreApplication::translate("questc", "its %1 section does not hold the pack mark; the program file is damaged")
                                 .arg(QLatin1StringView(elf ? kPackMarkSection : kPePackMarkSection)));
     return layout;
 }
@@ -93,14 +95,14 @@ QByteArray questPackedInto(const QByteArray &program, const QString &name, const
         damagedQuest(name, error.reason());
     }
     if (loaded && std::memcmp(loaded, &mark, sizeof mark) != 0)
-        damagedQuest(name, QStringLiteral("the pack mark in its file is not the one it loaded"));
+        damagedQuest(name, QCoreApplication::translate("questc", "the pack mark in its file is not the one it loaded"));
     return packedQuestOf(mark, program, name);
 }
 
 QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name)
 {
     if (quest.isEmpty() || std::uint64_t(quest.size()) > kMaxPackedQuest)
-        ProgramImage::refuseDamaged(name, QStringLiteral("a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
+        ProgramImage::refuseDamaged(name, QCoreApplication::translate("questc", "a packed quest must hold 1 to %1 bytes").arg(kMaxPackedQuest));
     const TProgramLayout layout = programLayout(program, name);
 
     TPackMark mark = unpackedMark();
@@ -126,7 +128,7 @@ QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, 
     } catch (const EPackedQuestError &) {
     }
     if (!readsBack)
-        ProgramImage::refuseDamaged(name, QStringLiteral("its pack mark lies on its own headers; the program file "
+        ProgramImage::refuseDamaged(name, QCoreApplication::translate("questc", "its pack mark lies on its own headers; the program file "
                                                          "is damaged"));
     return result;
 }
@@ -153,29 +155,29 @@ QByteArray packedQuestOf(const TPackMark &mark, const QByteArray &program, const
 {
     const auto damaged = [&name](const QString &what) { damagedQuest(name, what); };
     if (std::memcmp(mark.magic, kPackMagic, sizeof mark.magic) != 0 || mark.version != kPackVersion)
-        damaged(QStringLiteral("its mark is altered"));
+        damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (mark.state == kUnpacked) {
         const TPackMark clean = unpackedMark();
         if (std::memcmp(&mark, &clean, sizeof mark) != 0)
-            damaged(QStringLiteral("its mark is altered"));
+            damaged(QCoreApplication::translate("questc", "its mark is altered"));
         return {};
     }
     if (mark.state != kPacked)
-        damaged(QStringLiteral("its mark is altered"));
+        damaged(QCoreApplication::translate("questc", "its mark is altered"));
     if (mark.length == 0 || mark.length > kMaxPackedQuest)
-        damaged(QStringLiteral("its mark gives a length of %1 bytes").arg(mark.length));
+        damaged(QCoreApplication::translate("questc", "its mark gives a length of %1 bytes").arg(mark.length));
 
     // The offset comes from the file: the sum is checked, not assumed.
     const auto fileSize = std::uint64_t(program.size());
     std::uint64_t questEnd = 0;
     if (qAddOverflow(mark.offset, mark.length, &questEnd) || fileSize < questEnd)
-        damaged(QStringLiteral("cut short: %1 of its %2 bytes are there")
+        damaged(QCoreApplication::translate("questc", "cut short: %1 of its %2 bytes are there")
                     .arg(fileSize > mark.offset ? std::min(fileSize - mark.offset, mark.length) : 0)
                     .arg(mark.length));
     if (fileSize > questEnd)
-        damaged(QStringLiteral("%1 bytes follow it").arg(fileSize - questEnd));
+        damaged(QCoreApplication::translate("questc", "%1 bytes follow it").arg(fileSize - questEnd));
     const QByteArray quest = program.sliced(qsizetype(mark.offset), qsizetype(mark.length));
     if (sha256(quest) != QByteArray(reinterpret_cast<const char *>(mark.sha256), sizeof mark.sha256))
-        damaged(QStringLiteral("its SHA-256 does not match"));
+        damaged(QCoreApplication::translate("questc", "its SHA-256 does not match"));
     return quest;
 }

@@ -3,6 +3,8 @@
 // a quest goes.
 #include "ProgramImage.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -80,14 +82,14 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
 {
     const auto headerAt = structAt<std::uint32_t>(program, 0x3c, name, kFormat);
     if (structAt<std::uint32_t>(program, headerAt, name, kFormat) != 0x00004550)  // "PE\0\0"
-        refuse(name, QStringLiteral("not a program (an MZ file without a PE header)"));
+        refuse(name, QCoreApplication::translate("questc", "not a program (an MZ file without a PE header)"));
     const auto coff = structAt<TCoffHeader>(program, std::uint64_t(headerAt) + 4, name, kFormat);
     const std::uint64_t optionalAt = std::uint64_t(headerAt) + 4 + sizeof(TCoffHeader);
     const auto optional = structAt<TOptionalHeader>(program, optionalAt, name, kFormat);
     if (coff.machine != kMachineAmd64 || optional.magic != kPe32Plus)
-        refuse(name, QStringLiteral("a Windows program for another kind of machine"));
+        refuse(name, QCoreApplication::translate("questc", "a Windows program for another kind of machine"));
     if (coff.optionalHeaderSize < sizeof(TOptionalHeader))
-        refuse(name, QStringLiteral("a PE file without the optional header of a program"));
+        refuse(name, QCoreApplication::translate("questc", "a PE file without the optional header of a program"));
 
     std::uint64_t end = 0;
     const auto extend = [&](std::uint64_t offset, std::uint64_t size) {
@@ -115,7 +117,7 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
     // reads its mark at the address its section has there.
     const std::uint32_t alignment = optional.sectionAlignment;
     if (alignment == 0 || (alignment & (alignment - 1)) != 0)
-        refuseDamaged(name, QStringLiteral("its section alignment (%1) is not a power of two; the program file is "
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section alignment (%1) is not a power of two; the program file is "
                                            "damaged").arg(alignment));
     std::uint64_t nextAddress = alignedUp(optional.headersSize, alignment);
 
@@ -145,22 +147,22 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
         mark = section;
     }
     if (markSections == 0)
-        refuse(name, QStringLiteral("not an Osric Vantle program (it has no %1 section)")
+        refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPePackMarkSection)));
     if (markSections > 1)
-        refuseDamaged(name, QStringLiteral("it has %1 %2 sections, where a game has one; the program file is damaged")
+        refuseDamaged(name, QCoreApplication::translate("questc", "it has %1 %2 sections, where a game has one; the program file is damaged")
                                 .arg(markSections).arg(QLatin1StringView(kPePackMarkSection)));
     // The loader maps the section's file bytes to memory, so the mark the
     // program reads is the one at its file offset.
     if (mark.rawSize < sizeof(TPackMark) || mark.virtualSize < sizeof(TPackMark))
-        refuseDamaged(name, QStringLiteral("its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
+        refuseDamaged(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
     layout.markOffset = mark.rawOffset;
     if (markMoved)
-        refuseDamaged(name, QStringLiteral("its section headers and its loaded image disagree about where the %1 "
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
                                            "mark is; the program file is damaged")
                                 .arg(QLatin1StringView(kPePackMarkSection)));
     if (moved || nextAddress != optional.imageSize)
-        refuseDamaged(name, QStringLiteral("its section headers do not lay out the image it loads; the program file "
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers do not lay out the image it loads; the program file "
                                            "is damaged"));
     layout.checksumOffset = optionalAt + offsetof(TOptionalHeader, checksum);
     layout.imageEnd = end;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class tst_LineStamp : public QObject
+class TestLineStamp : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private slots:
     void lineIsStampColonText();
 };
 
-void tst_LineStamp::followsRegionalSettings_data()
+void TestLineStamp::followsRegionalSettings_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QDateTime>("moment");
@@ -41,7 +41,7 @@ void tst_LineStamp::followsRegionalSettings_data()
         << u"C"_qs << morning << u"7 Mar 2026 06:05:09"_qs;
 }
 
-void tst_LineStamp::followsRegionalSettings()
+void TestLineStamp::followsRegionalSettings()
 {
     QFETCH(QString, locale);
     QFETCH(QDateTime, moment);
@@ -50,7 +50,7 @@ void tst_LineStamp::followsRegionalSettings()
     QCOMPARE(TLineStamp(QLocale(locale)).format(moment), expected);
 }
 
-void tst_LineStamp::twelveHourClockWrapsHours_data()
+void TestLineStamp::twelveHourClockWrapsHours_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("expected");
@@ -61,7 +61,7 @@ void tst_LineStamp::twelveHourClockWrapsHours_data()
     QTest::addRow("one in the afternoon shows as one") << QTime(13, 1, 2) << u"1:01:02 PM"_qs;
 }
 
-void tst_LineStamp::twelveHourClockWrapsHours()
+void TestLineStamp::twelveHourClockWrapsHours()
 {
     QFETCH(QTime, time);
     QFETCH(QString, expected);
@@ -70,12 +70,12 @@ void tst_LineStamp::twelveHourClockWrapsHours()
     QCOMPARE(stamp, u"1/2/26 "_qs + expected);
 }
 
-void tst_LineStamp::lineIsStampColonText()
+void TestLineStamp::lineIsStampColonText()
 {
     const QDateTime moment(QDate(2025, 1, 2), QTime(3, 4, 5));
     QCOMPARE(TLineStamp(QLocale(u"ru_RU"_qs)).line(moment, u"Vemo -  ветер "_qs),
              u"02.01.2025 03:04:05: Vemo -  ветер "_qs);
 }
 
-QTEST_GUILESS_MAIN(tst_LineStamp)
+QTEST_GUILESS_MAIN(TestLineStamp)
 #include "tst_linestamp.moc"

@@ -1,8 +1,10 @@
 #include "QuestcRun.h"
 #include "FileName.h"
+#include "QuestCheck.h"
 #include "QuestSource.h"
 
 #include <cstdio>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,40 @@ private slots:
     void badUsageExitsWithTwo();
     void helpIsGivenForTheToolAndEachCommand_data();
     void helpIsGivenForTheToolAndEachCommand();
+    void answersNobodyTypesAreNamed_data();
+    void answersNobodyTypesAreNamed();
+    void lookAlikesOfTheOtherScriptAreNamed_data();
+    void lookAlikesOfTheOtherScriptAreNamed();
+    void yoNoteIsGivenOncePerAnswerThatMatters_data();
+    void yoNoteIsGivenOncePerAnswerThatMatters();
 };
+
+namespace {
+
+// The findings of a quest whose first entry lists these answer values
+// (written as they stand between the quotes of the XML), as
+// "severity: text", notes after the finding they explain.
+QStringList findingsOfAnswers(const QStringList &values)
+{
+    QString answers;
+    for (const QString &value : values)
+        answers += u"<answer value=\""_qs + value + u"\"/>\n"_qs;
+    const QString text = u"<quests>\n<quest><question>Кто там?</question>\n<answers>\n"_qs + answers
+                         + u"</answers></quest>\n<quest><question>Конец</question>"
+                           "<answers><answer value=\"$ANY\"/></answers></quest>\n</quests>\n"_qs;
+    QStringList findings;
+    const std::function<void(const TDiagnostic &)> add = [&](const TDiagnostic &d) {
+        const char *severity = d.severity == TSeverity::Error ? "error" : d.severity == TSeverity::Warning ? "warning" : "note";
+        findings << QLatin1StringView(severity) + u": "_qs + d.text;
+        for (const TDiagnostic &related : d.related)
+            add(related);
+    };
+    for (const TDiagnostic &d : checkQuestText(text).kept())
+        add(d);
+    return findings;
+}
+
+} // namespace
 
 void TestQuestcCheck::initTestCase()
 {
@@ -339,7 +374,7 @@ void TestQuestcCheck::diagnosticsStopAtTheLimit()
     QCOMPARE(lines.size(), 1 + 100 + 2);
     QCOMPARE(lines.at(1), u"many-errors.xml:4:25: error: character U+6F22 \"漢\" has no Windows-1251 form"_qs);
     QCOMPARE(lines.at(100), u"many-errors.xml:4:124: error: character U+6F22 \"漢\" has no Windows-1251 form"_qs);
-    QCOMPARE(lines.at(101), u"many-errors.xml: 50 more problems left out; only the first 100 of a file are shown"_qs);
+    QCOMPARE(lines.at(101), u"many-errors.xml: 50 more errors left out; only the first 100 problems of a file are shown"_qs);
     QCOMPARE(lines.at(102), u"checked 1 file: 150 errors, 0 warnings, 0 notes"_qs);
     QCOMPARE(run.exitCode, 1);
 }
@@ -503,6 +538,141 @@ void TestQuestcCheck::helpIsGivenForTheToolAndEachCommand()
     QVERIFY(run.outLines().size() > 3);
     QVERIFY(run.err.isEmpty());
     QCOMPARE(run.exitCode, 0);
+}
+
+void TestQuestcCheck::answersNobodyTypesAreNamed_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("findings");
+
+    const auto untypable = [](const QString &value, const QString &what, const QString &typed) {
+        return u"warning: answer \"%1\" of entry 1 holds what players do not type: %2; a player who types \"%3\" is not accepted"_qs
+            .arg(value, what, typed);
+    };
+    QTest::addRow("a no-break space")
+        << QStringList{u"в&#160;лесу"_qs}
+        << QStringList{untypable(u"в\u00A0лесу"_qs, u"a no-break space (U+00A0) at position 2"_qs, u"в лесу"_qs)};
+    QTest::addRow("a no-break space at the end, which the reader does not trim")
+        << QStringList{u"кот\u00A0"_qs}
+        << QStringList{untypable(u"кот\u00A0"_qs, u"a no-break space (U+00A0) at position 4"_qs, u"кот"_qs)};
+    QTest::addRow("a soft hyphen")
+        << QStringList{u"пере&#173;ход"_qs}
+        << QStringList{untypable(u"пере\u00ADход"_qs, u"a soft hyphen (U+00AD) at position 5"_qs, u"переход"_qs)};
+    QTest::addRow("a tab inside, written as a reference")
+        << QStringList{u"в&#9;лесу"_qs}
+        << QStringList{untypable(u"в\tлесу"_qs, u"a tab (U+0009) at position 2"_qs, u"в лесу"_qs)};
+    QTest::addRow("a line break inside is shown as an escape on the report's one line")
+        << QStringList{u"в&#13;&#10;лесу"_qs}
+        << QStringList{untypable(u"в\\x0D\\x0Aлесу"_qs,
+                                 u"a line break (U+000D) at position 2, a line break (U+000A) at position 3"_qs, u"в лесу"_qs)};
+    QTest::addRow("a value broken over lines, whose line break XML reads as spaces")
+        << QStringList{u"в\n    лесу"_qs}
+        << QStringList{untypable(u"в     лесу"_qs, u"spaces in a row at position 2"_qs, u"в лесу"_qs)};
+    QTest::addRow("a double space")
+        << QStringList{u"рыжий  кот"_qs}
+        << QStringList{untypable(u"рыжий  кот"_qs, u"spaces in a row at position 6"_qs, u"рыжий кот"_qs)};
+    QTest::addRow("an en dash and an em dash")
+        << QStringList{u"северо–запад — там"_qs}
+        << QStringList{untypable(u"северо–запад — там"_qs,
+                                 u"an en dash (U+2013) at position 7, an em dash (U+2014) at position 14"_qs,
+                                 u"северо-запад - там"_qs)};
+    QTest::addRow("typographic quotation marks and an ellipsis")
+        << QStringList{u"«Ну…»"_qs}
+        << QStringList{untypable(u"«Ну…»"_qs,
+                                 u"a typographic quotation mark (U+00AB) at position 1, an ellipsis (U+2026) at position 4, "
+                                 "a typographic quotation mark (U+00BB) at position 5"_qs,
+                                 u"\"Ну...\""_qs)};
+    QTest::addRow("the digit 0 for the letter о, in either case")
+        << QStringList{u"к0т"_qs, u"0СЕНЬ"_qs}
+        << QStringList{untypable(u"к0т"_qs, u"the digit 0 among Cyrillic letters (U+0030) at position 2"_qs, u"кот"_qs),
+                       untypable(u"0СЕНЬ"_qs, u"the digit 0 among Cyrillic letters (U+0030) at position 1"_qs, u"ОСЕНЬ"_qs)};
+    QTest::addRow("the Ukrainian і in a Russian word")
+        << QStringList{u"мір"_qs, u"чорнії очі"_qs}
+        << QStringList{u"warning: answer \"мір\" of entry 1 has letters that are not Russian in the word \"мір\": \"і\" (U+0456) at position 2; the Russian keyboard layout has no key for them"_qs,
+                       u"warning: answer \"чорнії очі\" of entry 1 has letters that are not Russian in the word \"чорнії\": \"і\" (U+0456) at position 5, \"ї\" (U+0457) at position 6; the Russian keyboard layout has no key for them"_qs,
+                       u"warning: answer \"чорнії очі\" of entry 1 has letters that are not Russian in the word \"очі\": \"і\" (U+0456) at position 10; the Russian keyboard layout has no key for them"_qs};
+    QTest::addRow("blanks at the ends are trimmed by the reader; numbers and a plain hyphen are typed")
+        << QStringList{u"&#9; кот&#10;"_qs, u"100кг"_qs, u"0 кг"_qs, u"северо-запад"_qs, u"Б20"_qs}
+        << QStringList{};
+    QTest::addRow("a tab written as such, which XML reads as a space")
+        << QStringList{u"в\tлесу"_qs} << QStringList{};
+    QTest::addRow("nothing when the typed form is listed as well")
+        << QStringList{u"в&#160;лесу"_qs, u"В лесу"_qs, u"к0т"_qs, u"кот"_qs}
+        << QStringList{};
+    QTest::addRow("a duplicate is named once, beside its warning")
+        << QStringList{u"в&#160;лесу"_qs, u"В&#160;ЛЕСУ"_qs}
+        << QStringList{untypable(u"в\u00A0лесу"_qs, u"a no-break space (U+00A0) at position 2"_qs, u"в лесу"_qs),
+                       u"warning: answer \"В\u00A0ЛЕСУ\" of entry 1 is listed twice"_qs,
+                       u"note: first listed here as \"в\u00A0лесу\""_qs};
+    QTest::addRow("nothing beside a wildcard, which accepts what is typed")
+        << QStringList{u"в&#160;лесу"_qs, u"$ANY"_qs}
+        << QStringList{u"note: answer \"в\u00A0лесу\" makes no difference: entry 1 accepts any answer"_qs};
+}
+
+void TestQuestcCheck::answersNobodyTypesAreNamed()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, findings);
+    QCOMPARE(findingsOfAnswers(values), findings);
+}
+
+void TestQuestcCheck::lookAlikesOfTheOtherScriptAreNamed_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("named");
+
+    // Latin letters are named in a word with a Cyrillic letter that has no Latin twin, and the other way round.
+    QTest::addRow("сухарь typed with Latin c, y, x, a, p")
+        << u"cyxapь"_qs
+        << u"Latin letters \"c\" (U+0063) at position 1, \"y\" (U+0079) at position 2, \"x\" (U+0078) at position 3, "
+           "\"a\" (U+0061) at position 4, \"p\" (U+0070) at position 5"_qs;
+    QTest::addRow("Такси typed with Latin T, a, c")
+        << u"Taкcи"_qs
+        << u"Latin letters \"T\" (U+0054) at position 1, \"a\" (U+0061) at position 2, \"c\" (U+0063) at position 4"_qs;
+    QTest::addRow("кот with a Latin o") << u"кoт"_qs << u"Latin letter \"o\" (U+006F) at position 2"_qs;
+    QTest::addRow("Home typed with Cyrillic Н, о, е")
+        << u"Ноmе"_qs
+        << u"Cyrillic letters \"Н\" (U+041D) at position 1, \"о\" (U+043E) at position 2, \"е\" (U+0435) at position 4"_qs;
+    QTest::addRow("cat with a Cyrillic с") << u"сat"_qs << u"Cyrillic letter \"с\" (U+0441) at position 1"_qs;
+    QTest::addRow("only twins: the fewer are named") << u"сoр"_qs << u"Latin letter \"o\" (U+006F) at position 2"_qs;
+    QTest::addRow("only twins, as many of each: the Latin ones") << u"oс"_qs << u"Latin letter \"o\" (U+006F) at position 1"_qs;
+    QTest::addRow("letters without twins in both: the fewer are named")
+        << u"Жuk"_qs << u"Cyrillic letter \"Ж\" (U+0416) at position 1"_qs;
+}
+
+void TestQuestcCheck::lookAlikesOfTheOtherScriptAreNamed()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, named);
+    QCOMPARE(findingsOfAnswers({word}),
+             QStringList{u"warning: answer \"%1\" of entry 1 mixes Latin and Cyrillic letters in the word \"%1\": %2; "
+                         "no player can type it on one keyboard layout"_qs.arg(word, named)});
+}
+
+void TestQuestcCheck::yoNoteIsGivenOncePerAnswerThatMatters_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("findings");
+
+    const QString yo = u"note: answer \"%1\" of entry 1 is written with \"ё\"; a player who types \"%2\" is not accepted: "
+                       "list \"%2\" as well if it should be"_qs;
+    QTest::addRow("one answer") << QStringList{u"ёлка"_qs} << QStringList{yo.arg(u"ёлка"_qs, u"елка"_qs)};
+    QTest::addRow("its е form listed") << QStringList{u"ёлка"_qs, u"Елка"_qs} << QStringList{};
+    QTest::addRow("listed twice: one note, at the first")
+        << QStringList{u"ёлка"_qs, u"Ёлка"_qs, u" ёлка "_qs}
+        << QStringList{yo.arg(u"ёлка"_qs, u"елка"_qs),
+                       u"warning: answer \"Ёлка\" of entry 1 is listed twice"_qs, u"note: first listed here as \"ёлка\""_qs,
+                       u"warning: answer \" ёлка \" of entry 1 is listed twice"_qs, u"note: first listed here as \"ёлка\""_qs};
+    QTest::addRow("beside a wildcard, only that it makes no difference")
+        << QStringList{u"ёлка"_qs, u"$any"_qs}
+        << QStringList{u"note: answer \"ёлка\" makes no difference: entry 1 accepts any answer"_qs};
+}
+
+void TestQuestcCheck::yoNoteIsGivenOncePerAnswerThatMatters()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, findings);
+    QCOMPARE(findingsOfAnswers(values), findings);
 }
 
 QTEST_GUILESS_MAIN(TestQuestcCheck)

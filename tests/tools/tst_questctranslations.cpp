@@ -84,6 +84,9 @@ private slots:
     void translationsKeepThePlaceholders();
     void messagesFollowTheUserLanguage_data();
     void messagesFollowTheUserLanguage();
+    void problemsAreNotCalledErrors();
+    void findingsAndRefusalsReadAsRussian_data();
+    void findingsAndRefusalsReadAsRussian();
 
 private:
     QString FTs;
@@ -117,7 +120,8 @@ void TestQuestcTranslations::everyMessageHasAFinishedRussianTranslation()
     const QString fresh = folder.filePath(u"fresh.ts"_qs);
     QProcess process;
     process.start(lupdate, {u"-locations"_qs, u"none"_qs, u"-silent"_qs,
-                            QFileInfo(FTs).dir().filePath(u".."_qs), u"-ts"_qs, fresh});
+                            QFileInfo(FTs).dir().filePath(u".."_qs),
+                            QFileInfo(FTs).dir().filePath(u"../../../src/engine"_qs), u"-ts"_qs, fresh});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QStringList inSources;
@@ -165,6 +169,15 @@ void TestQuestcTranslations::messagesFollowTheUserLanguage_data()
         << QStringList{u"LANG=C"_qs, u"LC_ALL=ru_RU.UTF-8"_qs} << true;
     QTest::addRow("LC_ALL=C over LANG=ru_RU.UTF-8: English")
         << QStringList{u"LANG=ru_RU.UTF-8"_qs, u"LC_ALL=C"_qs} << false;
+    // gettext ignores LANGUAGE in the C locale.
+    QTest::addRow("LANGUAGE=ru under LC_ALL=C: English")
+        << QStringList{u"LANGUAGE=ru"_qs, u"LC_ALL=C"_qs, u"LANG=ru_RU.UTF-8"_qs} << false;
+    QTest::addRow("LANGUAGE=ru under LANG=C: English") << QStringList{u"LANGUAGE=ru"_qs, u"LANG=C"_qs} << false;
+    QTest::addRow("LANGUAGE=ru under LC_ALL=POSIX: English")
+        << QStringList{u"LANGUAGE=ru"_qs, u"LC_ALL=POSIX"_qs} << false;
+    QTest::addRow("LANGUAGE=ru with no locale set: English") << QStringList{u"LANGUAGE=ru"_qs} << false;
+    QTest::addRow("LANGUAGE=ru over LANG=en_US.UTF-8: Russian")
+        << QStringList{u"LANGUAGE=ru"_qs, u"LANG=en_US.UTF-8"_qs} << true;
 }
 
 void TestQuestcTranslations::messagesFollowTheUserLanguage()
@@ -196,6 +209,84 @@ void TestQuestcTranslations::messagesFollowTheUserLanguage()
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.out.startsWith(u"Использование: questc КОМАНДА"_qs), russian);
     QCOMPARE(help.out.startsWith(u"Usage: questc COMMAND"_qs), !russian);
+}
+
+// Notes and warnings are not errors: where the English says "problem", the
+// Russian says "ошибка" no more often than the English says "error".
+void TestQuestcTranslations::problemsAreNotCalledErrors()
+{
+    qsizetype checked = 0;
+    for (const TMessage &message : messagesOf(FTs)) {
+        if (!message.source.contains(u"problem"_qs))
+            continue;
+        ++checked;
+        for (const QString &translation : message.translations) {
+            QVERIFY2(translation.count(u"ошибк"_qs, Qt::CaseInsensitive) <= message.source.count(u"error"_qs),
+                     qPrintable(message.source + u" -> "_qs + translation));
+        }
+    }
+    QVERIFY(checked > 0);
+}
+
+void TestQuestcTranslations::findingsAndRefusalsReadAsRussian_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("the left-out line counts warnings and notes as such")
+        << QStringList{u"check"_qs, u"%1/twice.xml"_qs}
+        << u"%1/twice.xml: пропущено: ещё 31 предупреждение, ещё 30 замечаний; показываются только первые 100 сообщений файла"_qs;
+    QTest::addRow("the left-out line of errors")
+        << QStringList{u"check"_qs, u"many-errors.xml"_qs}
+        << u"many-errors.xml: пропущено: ещё 50 ошибок; показываются только первые 100 сообщений файла"_qs;
+    QTest::addRow("a UTF-16 file is named as what it is")
+        << QStringList{u"check"_qs, u"utf16le-with-bom.xml"_qs}
+        << u"utf16le-with-bom.xml:1:1: error: файл — текст в UTF-16 (little-endian), с меткой порядка байтов; questc читает "
+           "квест в UTF-8, в Windows-1251 или ресурс в Base64: сохраните его в UTF-8"_qs;
+    QTest::addRow("a program to pack into that is no program")
+        << QStringList{u"pack"_qs, u"sound.xml"_qs, u"--program"_qs, u"sound.xml"_qs, u"-o"_qs, u"%1/game"_qs}
+        << u"questc: pack: sound.xml: это не программа (нет заголовка ELF или PE)"_qs;
+    QTest::addRow("an MZ file without a PE header")
+        << QStringList{u"pack"_qs, u"sound.xml"_qs, u"--program"_qs, u"%1/mz.exe"_qs, u"-o"_qs, u"%1/game"_qs}
+        << u"questc: pack: %1/mz.exe: это не программа (файл MZ без заголовка PE)"_qs;
+    QTest::addRow("an ELF file cut short")
+        << QStringList{u"pack"_qs, u"sound.xml"_qs, u"--program"_qs, u"%1/cut.elf"_qs, u"-o"_qs, u"%1/game"_qs}
+        << u"questc: pack: %1/cut.elf: образ ELF обрезан (его заголовки указывают за конец файла)"_qs;
+}
+
+void TestQuestcTranslations::findingsAndRefusalsReadAsRussian()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // 131 equal answers: 130 warnings, each with a note, of which 100 are shown;
+    // the last entry without answers is one warning more.
+    QString answers;
+    for (int i = 0; i <= 130; ++i)
+        answers += u"<answer value=\"кот\"/>\n"_qs;
+    QFile tool(QStringLiteral(QUESTC_PROGRAM));
+    QVERIFY(tool.open(QIODevice::ReadOnly));
+    const QByteArray files[][2] = {
+        {"twice.xml", (u"<quests><quest><question>Кто?</question><answers>\n"_qs + answers
+                       + u"</answers></quest><quest><question>Всё</question></quest></quests>\n"_qs).toUtf8()},
+        {"mz.exe", QByteArray("MZ") + QByteArray(126, '\0')},
+        // The tool's own program cut to its first 64 KiB, its section headers gone.
+        {"cut.elf", tool.read(65536)},
+    };
+    for (const auto &file : files) {
+        QFile out(folder.filePath(QString::fromLatin1(file[0])));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file[1]), file[1].size());
+    }
+    for (QString &argument : arguments)
+        argument.replace(u"%1"_qs, folder.path());
+    line.replace(u"%1"_qs, folder.path());
+
+    const TRun run = runQuestc(arguments, {u"LANG=ru_RU.UTF-8"_qs});
+    const QStringList lines = (run.out + run.err).split(u'\n');
+    QVERIFY2(lines.contains(line), qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(TestQuestcTranslations)

@@ -7,10 +7,13 @@
 
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -42,6 +45,12 @@ QString visible(const QString &text)
 QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
+}
+
+// An answer on one line of the report, whatever line breaks it holds.
+QString shownAnswer(const QString &value)
+{
+    return quoted(visible(value));
 }
 
 // Characters that would turn into "?" in the resource. Positions count
@@ -93,9 +102,22 @@ QString codePoint(QChar ch)
     return QStringLiteral("U+%1").arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
 }
 
+// Letters with a twin of the same shape in the other script: "сухарь"
+// typed with a Latin c, y, x, a and p looks right.
+bool hasTwin(QChar ch)
+{
+    static const QString twins = QStringLiteral("aceopxyABCEHKMOPTXY"
+                                                "асеорхуАВСЕНКМОРТХУ"
+                                                "іјѕІЈЅ");
+    return twins.contains(ch);
+}
+
 // A word of Cyrillic and Latin letters together (a Latin "o" in "кoт") can
-// never be typed on one keyboard layout. The letters of the script the word
-// has fewer of are named, with their places in the value (from 1).
+// never be typed on one keyboard layout. The word is taken to be written in
+// the script of its letters without a twin of the other script (the "ь" of
+// "cyxapь"), else in the script it has more letters of, else in Cyrillic;
+// the letters of the other script are named, with their places in the
+// value (from 1).
 void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entry, TDiagnosticList &diagnostics)
 {
     for (qsizetype start = 0; start < value.size();) {
@@ -106,12 +128,17 @@ void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entr
         qsizetype end = start;
         qsizetype cyrillic = 0;
         qsizetype latin = 0;
+        bool onlyCyrillic = false;
+        bool onlyLatin = false;
         for (; end < value.size() && value.at(end).isLetterOrNumber(); ++end) {
-            cyrillic += isCyrillic(value.at(end));
-            latin += isLatin(value.at(end));
+            const QChar ch = value.at(end);
+            cyrillic += isCyrillic(ch);
+            latin += isLatin(ch);
+            onlyCyrillic = onlyCyrillic || (isCyrillic(ch) && !hasTwin(ch));
+            onlyLatin = onlyLatin || (isLatin(ch) && !hasTwin(ch));
         }
         if (cyrillic > 0 && latin > 0) {
-            const bool nameLatin = latin <= cyrillic;
+            const bool nameLatin = onlyCyrillic != onlyLatin ? onlyCyrillic : latin <= cyrillic;
             QStringList letters;
             for (qsizetype i = start; i < end; ++i) {
                 const QChar ch = value.at(i);
@@ -121,7 +148,7 @@ void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entr
             diagnostics.add(at(TSeverity::Warning, answer,
                               QCoreApplication::translate("questc", "answer %1 of entry %2 mixes Latin and Cyrillic letters in the word %3: "
                                              "%4 %5; no player can type it on one keyboard layout")
-                                  .arg(quoted(value))
+                                  .arg(shownAnswer(value))
                                   .arg(entry)
                                   .arg(quoted(value.mid(start, end - start)),
                                        nameLatin ? (letters.size() == 1 ? QCoreApplication::translate("questc", "Latin letter")
@@ -129,6 +156,131 @@ void checkMixedScripts(const TXmlNode &answer, const QString &value, qint32 entr
                                                  : (letters.size() == 1 ? QCoreApplication::translate("questc", "Cyrillic letter")
                                                                         : QCoreApplication::translate("questc", "Cyrillic letters")),
                                        letters.join(QStringLiteral(", ")))));
+        }
+        start = end;
+    }
+}
+
+// What a player types instead of a character the keyboard does not give,
+// or that no one types by intent. The reader only trims blanks and control
+// characters at the ends and lower-cases, so each of these inside an answer
+// stops the plainly typed form.
+struct TUntypable
+{
+    char16_t code;
+    const char *name;
+    const char16_t *typed;
+};
+
+constexpr TUntypable kUntypable[] = {
+    {u'\t', QT_TRANSLATE_NOOP("questc", "a tab"), u" "},
+    {u'\n', QT_TRANSLATE_NOOP("questc", "a line break"), u" "},
+    {u'\r', QT_TRANSLATE_NOOP("questc", "a line break"), u" "},
+    {u'\u00A0', QT_TRANSLATE_NOOP("questc", "a no-break space"), u" "},
+    {u'\u00AD', QT_TRANSLATE_NOOP("questc", "a soft hyphen"), u""},
+    {u'\u2013', QT_TRANSLATE_NOOP("questc", "an en dash"), u"-"},
+    {u'\u2014', QT_TRANSLATE_NOOP("questc", "an em dash"), u"-"},
+    {u'\u2026', QT_TRANSLATE_NOOP("questc", "an ellipsis"), u"..."},
+    {u'\u00AB', QT_TRANSLATE_NOOP("questc", "a typographic quotation mark"), u"\""},
+    {u'\u00BB', QT_TRANSLATE_NOOP("questc", "a typographic quotation mark"), u"\""},
+    {u'\u201C', QT_TRANSLATE_NOOP("questc", "a typographic quotation mark"), u"\""},
+    {u'\u201D', QT_TRANSLATE_NOOP("questc", "a typographic quotation mark"), u"\""},
+    {u'\u201E', QT_TRANSLATE_NOOP("questc", "a typographic quotation mark"), u"\""},
+    {u'\u2018', QT_TRANSLATE_NOOP("questc", "a typographic apostrophe"), u"'"},
+    {u'\u2019', QT_TRANSLATE_NOOP("questc", "a typographic apostrophe"), u"'"},
+};
+
+bool isDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+// The letters of the Russian alphabet; other Cyrillic letters (the
+// Ukrainian "і") are not on the Russian keyboard layout.
+bool isRussian(QChar ch)
+{
+    return (ch >= u'а' && ch <= u'я') || (ch >= u'А' && ch <= u'Я') || ch == u'ё' || ch == u'Ё';
+}
+
+// Characters inside an answer that a player does not type, named with their
+// codes and places in the value (from 1), beside the form a player types.
+// Nothing is said when that form is listed as well.
+void checkUntypable(const TXmlNode &answer, const QString &value, qint32 entry,
+                    const std::function<bool(const QString &)> &listed, TDiagnosticList &diagnostics)
+{
+    // The reader trims the ends itself; the trimmed text starts with the
+    // first character it keeps, so its first occurrence is its place.
+    const QString trimmed = trimText(value);
+    const qsizetype begin = trimmed.isEmpty() ? 0 : value.indexOf(trimmed);
+    const qsizetype end = begin + trimmed.size();
+
+    QStringList found;
+    QString typed;
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar ch = value.at(i);
+        const auto untypable = std::find_if(std::cbegin(kUntypable), std::cend(kUntypable),
+                                            [ch](const TUntypable &u) { return u.code == ch.unicode(); });
+        if (untypable != std::cend(kUntypable)) {
+            found << QCoreApplication::translate("questc", "%1 (%2) at position %3")
+                         .arg(QCoreApplication::translate("questc", untypable->name), codePoint(ch))
+                         .arg(i + 1);
+            typed += QStringView(untypable->typed);
+            continue;
+        }
+        if (ch == u' ' && i + 1 < end && value.at(i + 1) == u' ' && (i == begin || value.at(i - 1) != u' ')) {
+            found << QCoreApplication::translate("questc", "spaces in a row at position %1").arg(i + 1);
+        } else if (ch == u'0') {
+            // "к0т": a zero for the letter О among Cyrillic letters, not a digit of a number.
+            const QChar before = i > begin ? value.at(i - 1) : QChar();
+            const QChar after = i + 1 < end ? value.at(i + 1) : QChar();
+            if ((isCyrillic(before) || isCyrillic(after)) && !isDigit(before) && !isDigit(after)) {
+                found << QCoreApplication::translate("questc", "the digit 0 among Cyrillic letters (%1) at position %2")
+                             .arg(codePoint(ch))
+                             .arg(i + 1);
+                typed += before.isUpper() || after.isUpper() ? u'О' : u'о';
+                continue;
+            }
+        }
+        typed += ch;
+    }
+    if (found.isEmpty())
+        return;
+    typed = typed.simplified();
+    if (listed(normalizedAnswer(typed)))
+        return;
+    diagnostics.add(at(TSeverity::Warning, answer,
+                       QCoreApplication::translate("questc", "answer %1 of entry %2 holds what players do not type: %3; "
+                                                             "a player who types %4 is not accepted")
+                           .arg(shownAnswer(value))
+                           .arg(entry)
+                           .arg(found.join(QStringLiteral(", ")), quoted(typed))));
+}
+
+// Cyrillic letters outside the Russian alphabet in a word with Russian
+// letters ("мір" with the Ukrainian "і") have no key on the Russian layout.
+void checkNonRussianLetters(const TXmlNode &answer, const QString &value, qint32 entry, TDiagnosticList &diagnostics)
+{
+    for (qsizetype start = 0; start < value.size();) {
+        if (!value.at(start).isLetterOrNumber()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool russian = false;
+        QStringList letters;
+        for (; end < value.size() && value.at(end).isLetterOrNumber(); ++end) {
+            const QChar ch = value.at(end);
+            russian = russian || isRussian(ch);
+            if (isCyrillic(ch) && ch.isLetter() && !isRussian(ch))
+                letters << QCoreApplication::translate("questc", "\"%1\" (%2) at position %3").arg(ch).arg(codePoint(ch)).arg(end + 1);
+        }
+        if (russian && !letters.isEmpty()) {
+            diagnostics.add(at(TSeverity::Warning, answer,
+                               QCoreApplication::translate("questc", "answer %1 of entry %2 has letters that are not Russian in the word %3: "
+                                                                     "%4; the Russian keyboard layout has no key for them")
+                                   .arg(shownAnswer(value))
+                                   .arg(entry)
+                                   .arg(quoted(value.mid(start, end - start)), letters.join(QStringLiteral(", ")))));
         }
         start = end;
     }
@@ -183,41 +335,59 @@ void checkAnswers(const TXmlNode &answers, qint32 entry, TDiagnosticList &diagno
         values.append({answer, value.text(), compared});
     }
 
+    // Under a wildcard every input is accepted, so what a player types there
+    // makes no difference; a duplicate is said once, at its first listing.
+    const bool wildcard = std::any_of(values.cbegin(), values.cend(),
+                                      [](const TValue &v) { return isWildcard(v.compared); });
+    // Each compared form with the index of its first listing: a quest may
+    // list many thousands of answers, so none is sought by a walk.
+    QHash<QString, qsizetype> firstOf;
+    QList<TValue> distinct;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!firstOf.contains(values.at(i).compared)) {
+            firstOf.insert(values.at(i).compared, i);
+            if (!wildcard)
+                distinct.append(values.at(i));
+        }
+    }
+    const auto listed = [&firstOf](const QString &compared) { return firstOf.contains(compared); };
+
+    for (const TValue &value : distinct) {
+        checkUntypable(value.node, value.written, entry, listed, diagnostics);
+        checkNonRussianLetters(value.node, value.written, entry, diagnostics);
+    }
+
     // Players type е for ё; the rule compares letters exactly.
-    for (const TValue &value : values) {
+    for (const TValue &value : distinct) {
         if (!value.compared.contains(u'ё'))
             continue;
         const QString plain = QString(value.compared).replace(u'ё', u'е');
-        if (std::none_of(values.cbegin(), values.cend(), [&plain](const TValue &v) { return v.compared == plain; })) {
+        if (!listed(plain)) {
             const QString typed = QString(value.written).replace(u'ё', u'е').replace(u'Ё', u'Е');
             diagnostics.add(at(TSeverity::Note, value.node,
                               QCoreApplication::translate("questc", "answer %1 of entry %2 is written with \"ё\"; a player who types %3 "
                                              "is not accepted: list %3 as well if it should be")
-                                  .arg(quoted(value.written))
+                                  .arg(shownAnswer(value.written))
                                   .arg(entry)
                                   .arg(quoted(typed))));
         }
     }
 
-    const bool wildcard = std::any_of(values.cbegin(), values.cend(),
-                                      [](const TValue &v) { return isWildcard(v.compared); });
     for (qsizetype i = 0; i < values.size(); ++i) {
         const TValue &value = values.at(i);
-        const auto first = std::find_if(values.cbegin(), values.cbegin() + i, [&value](const TValue &v) {
-            return v.compared == value.compared;
-        });
+        const auto first = values.cbegin() + firstOf.value(value.compared);
         if (first != values.cbegin() + i) {
             TDiagnostic twice = at(TSeverity::Warning, value.node,
                                    QCoreApplication::translate("questc", "answer %1 of entry %2 is listed twice")
-                                       .arg(quoted(value.written))
+                                       .arg(shownAnswer(value.written))
                                        .arg(entry));
             twice.related << at(TSeverity::Note, first->node,
-                                QCoreApplication::translate("questc", "first listed here as %1").arg(quoted(first->written)));
+                                QCoreApplication::translate("questc", "first listed here as %1").arg(shownAnswer(first->written)));
             diagnostics.add(twice);
         } else if (wildcard && !isWildcard(value.compared)) {
             diagnostics.add(at(TSeverity::Note, value.node,
                               QCoreApplication::translate("questc", "answer %1 makes no difference: entry %2 accepts any answer")
-                                  .arg(quoted(value.written))
+                                  .arg(shownAnswer(value.written))
                                   .arg(entry)));
         }
     }
@@ -494,6 +664,19 @@ QList<TDiagnostic> TDiagnosticList::kept() const
     TDiagnosticList sorted = *this;
     sorted.cut();
     return sorted.FKept;
+}
+
+qsizetype TDiagnosticList::leftOut(TSeverity severity) const
+{
+    TDiagnosticList shown(FLimit);
+    for (const TDiagnostic &diagnostic : kept())
+        shown.count(diagnostic);
+    switch (severity) {
+    case TSeverity::Error: return FErrors - shown.FErrors;
+    case TSeverity::Warning: return FWarnings - shown.FWarnings;
+    case TSeverity::Note: return FNotes - shown.FNotes;
+    }
+    return 0;
 }
 
 QString formatDiagnostic(const QString &fileName, const TDiagnostic &diagnostic)

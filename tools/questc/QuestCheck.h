@@ -51,6 +51,9 @@ public:
     QList<TDiagnostic> kept() const;
     // Findings counted but not kept.
     qsizetype leftOut() const { return FCount - kept().size(); }
+    // Findings of one severity counted but not shown: neither kept nor a
+    // note of a kept one.
+    qsizetype leftOut(TSeverity severity) const;
 
     qsizetype errors() const { return FErrors; }
     qsizetype warnings() const { return FWarnings; }

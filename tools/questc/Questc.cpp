@@ -146,9 +146,17 @@ void writeDiagnostics(QIODevice *device, const QString &fileName, const TDiagnos
     for (const TDiagnostic &diagnostic : diagnostics.kept())
         writeDiagnostic(device, fileName, diagnostic);
     if (diagnostics.leftOut() > 0) {
-        write(device, QCoreApplication::translate("questc", "%1: %2 left out; only the first %3 of a file are shown\n")
-                          .arg(fileName, plural(diagnostics.leftOut(), "%n more problem", QT_TRANSLATE_N_NOOP("questc", "%n more problems")))
-                          .arg(diagnostics.limit()));
+        // Each kind counted in its own words: notes are not errors.
+        QStringList kinds;
+        if (const qsizetype n = diagnostics.leftOut(TSeverity::Error))
+            kinds << plural(n, "%n more error", QT_TRANSLATE_N_NOOP("questc", "%n more errors"));
+        if (const qsizetype n = diagnostics.leftOut(TSeverity::Warning))
+            kinds << plural(n, "%n more warning", QT_TRANSLATE_N_NOOP("questc", "%n more warnings"));
+        if (const qsizetype n = diagnostics.leftOut(TSeverity::Note))
+            kinds << plural(n, "%n more note", QT_TRANSLATE_N_NOOP("questc", "%n more notes"));
+        write(device, plural(diagnostics.limit(), "%1: %2 left out; only the first problem of a file is shown\n",
+                             QT_TRANSLATE_N_NOOP("questc", "%1: %2 left out; only the first %n problems of a file are shown\n"))
+                          .arg(fileName, kinds.join(QStringLiteral(", "))));
     }
 }
 

@@ -21,8 +21,11 @@ int main(int argc, char *argv[])
     try {
         QCoreApplication app(argc, argv);
         // The user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); English without a translation.
+        // In the C locale (LC_ALL=C, LANG=C or nothing set) LANGUAGE is ignored, as gettext ignores it.
         QTranslator translator;
-        if (translator.load(QLocale::system(), QStringLiteral("questc"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        const QLocale locale = QLocale::system();
+        if (locale.language() != QLocale::C
+            && translator.load(locale, QStringLiteral("questc"), QStringLiteral("_"), QStringLiteral(":/i18n")))
             app.installTranslator(&translator);
 
         TStandardStream out(TStandardStream::TWhich::Output);

@@ -46,7 +46,7 @@ Exit status: 0 on success, 1 when a quest has errors or a command fails,
 Инструменты для авторов квеста, который несёт программа.
 
 Команды:
-  check ФАЙЛ...         сообщить обо всех ошибках в файлах квестов, как компилятор
+  check ФАЙЛ...         сообщить обо всех проблемах в файлах квестов, как компилятор
   encode ФАЙЛ [-o КУДА] записать ресурс в том виде, в каком его встраивает сборка
   play ФАЙЛ             сыграть квест в терминале, по одному ответу в строке
   pack КВЕСТ -o ПРОГРАММА
@@ -78,12 +78,12 @@ Exit status: 0 when no file has errors, 1 when one has or cannot be read,
         <translation>Использование: questc check ФАЙЛ...
 
 Читает каждый файл квеста, говорит, в каком виде он прочитан, и сообщает
-о каждой ошибке в виде
+о каждой проблеме в виде
   ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning|note: текст
 (error — ошибка, warning — предупреждение, note — замечание), а в конце
 пишет итог одной строкой. Строки и столбцы считаются с 1; для ресурса
 в Base64 это места в раскодированном документе. Показываются не больше
-100 первых ошибок файла; последняя строка говорит, сколько ещё осталось,
+100 первых сообщений файла; последняя строка говорит, сколько ещё осталось,
 а итог считает все.
 
 Код выхода: 0, если ни в одном файле нет ошибок, 1, если есть или файл
@@ -139,20 +139,6 @@ Try &apos;questc --help&apos;.
         <translation>questc: %1
 См. &apos;questc --help&apos;.
 </translation>
-    </message>
-    <message>
-        <source>%1: %2 left out; only the first %3 of a file are shown
-</source>
-        <translation>%1: пропущено: %2; показываются только первые %3 ошибок файла
-</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n more problems</source>
-        <translation>
-            <numerusform>ещё %n ошибка</numerusform>
-            <numerusform>ещё %n ошибки</numerusform>
-            <numerusform>ещё %n ошибок</numerusform>
-        </translation>
     </message>
     <message>
         <source>questc: %1 is larger than 16 MiB, too large for a quest
@@ -577,7 +563,7 @@ Options:
     </message>
     <message>
         <source>the file is %1; questc reads a quest in UTF-8 or Windows-1251 or in the Base64 resource form: save it as UTF-8</source>
-        <translation>файл в кодировке %1; questc читает квест в UTF-8, в Windows-1251 или ресурс в Base64: сохраните его в UTF-8</translation>
+        <translation>файл — %1; questc читает квест в UTF-8, в Windows-1251 или ресурс в Base64: сохраните его в UTF-8</translation>
     </message>
     <message>
         <source>the source</source>
@@ -662,6 +648,194 @@ Options:
     <message>
         <source>Cyrillic letters</source>
         <translation>русские буквы</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more warnings</source>
+        <translation>
+            <numerusform>ещё %n предупреждение</numerusform>
+            <numerusform>ещё %n предупреждения</numerusform>
+            <numerusform>ещё %n предупреждений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more notes</source>
+        <translation>
+            <numerusform>ещё %n замечание</numerusform>
+            <numerusform>ещё %n замечания</numerusform>
+            <numerusform>ещё %n замечаний</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %2 left out; only the first %n problems of a file are shown
+</source>
+        <translation>
+            <numerusform>%1: пропущено: %2; показываются только первые %n сообщение файла
+</numerusform>
+            <numerusform>%1: пропущено: %2; показываются только первые %n сообщения файла
+</numerusform>
+            <numerusform>%1: пропущено: %2; показываются только первые %n сообщений файла
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a tab</source>
+        <translation>табуляция</translation>
+    </message>
+    <message>
+        <source>a line break</source>
+        <translation>перевод строки</translation>
+    </message>
+    <message>
+        <source>a no-break space</source>
+        <translation>неразрывный пробел</translation>
+    </message>
+    <message>
+        <source>a soft hyphen</source>
+        <translation>мягкий перенос</translation>
+    </message>
+    <message>
+        <source>an en dash</source>
+        <translation>короткое тире</translation>
+    </message>
+    <message>
+        <source>an em dash</source>
+        <translation>длинное тире</translation>
+    </message>
+    <message>
+        <source>an ellipsis</source>
+        <translation>многоточие</translation>
+    </message>
+    <message>
+        <source>a typographic quotation mark</source>
+        <translation>типографская кавычка</translation>
+    </message>
+    <message>
+        <source>a typographic apostrophe</source>
+        <translation>типографский апостроф</translation>
+    </message>
+    <message>
+        <source>%1 (%2) at position %3</source>
+        <translation>%1 (%2) на месте %3</translation>
+    </message>
+    <message>
+        <source>spaces in a row at position %1</source>
+        <translation>несколько пробелов подряд на месте %1</translation>
+    </message>
+    <message>
+        <source>the digit 0 among Cyrillic letters (%1) at position %2</source>
+        <translation>цифра 0 среди русских букв (%1) на месте %2</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 holds what players do not type: %3; a player who types %4 is not accepted</source>
+        <translation>в ответе %1 шага %2 есть то, чего игроки не набирают: %3; игрок, который наберёт %4, не будет принят</translation>
+    </message>
+    <message>
+        <source>answer %1 of entry %2 has letters that are not Russian in the word %3: %4; the Russian keyboard layout has no key for them</source>
+        <translation>в ответе %1 шага %2 в слове %3 есть нерусские буквы: %4; на русской раскладке клавиатуры таких букв нет</translation>
+    </message>
+    <message>
+        <source>not a program (no ELF header)</source>
+        <translation>это не программа (нет заголовка ELF)</translation>
+    </message>
+    <message>
+        <source>an ELF file for another kind of machine</source>
+        <translation>файл ELF для другой архитектуры</translation>
+    </message>
+    <message>
+        <source>an ELF file without the section headers of a program</source>
+        <translation>файл ELF без заголовков секций, которые есть у программы</translation>
+    </message>
+    <message>
+        <source>the ELF image is cut short (its headers point past the end of the file)</source>
+        <translation>образ ELF обрезан (его заголовки указывают за конец файла)</translation>
+    </message>
+    <message>
+        <source>an ELF file without section names</source>
+        <translation>файл ELF без имён секций</translation>
+    </message>
+    <message>
+        <source>its %1 section is too small</source>
+        <translation>секция %1 слишком мала</translation>
+    </message>
+    <message>
+        <source>not an Osric Vantle program (it has no %1 section)</source>
+        <translation>это не программа Osric Vantle (в ней нет секции %1)</translation>
+    </message>
+    <message>
+        <source>its section headers and its loaded image disagree about where the %1 mark is; the program file is damaged</source>
+        <translation>заголовки секций и загружаемый образ расходятся в том, где стоит метка %1; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>its %1 section does not hold the pack mark; the program file is damaged</source>
+        <translation>в секции %1 нет метки упаковки; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>not a program (no ELF or PE header)</source>
+        <translation>это не программа (нет заголовка ELF или PE)</translation>
+    </message>
+    <message>
+        <source>a packed quest must hold 1 to %1 bytes</source>
+        <translation>упакованный квест должен занимать от 1 до %1 байт</translation>
+    </message>
+    <message>
+        <source>the quest packed into this program is damaged (%1); ask the organiser for a new copy (organisers: pack the quest into it again)</source>
+        <translation>квест, упакованный в эту программу, повреждён (%1); попросите у организатора новую копию (организаторам: упакуйте квест в неё заново)</translation>
+    </message>
+    <message>
+        <source>its mark is altered</source>
+        <translation>его метка изменена</translation>
+    </message>
+    <message>
+        <source>its mark gives a length of %1 bytes</source>
+        <translation>его метка указывает длину в байтах: %1</translation>
+    </message>
+    <message>
+        <source>cut short: %1 of its %2 bytes are there</source>
+        <translation>он обрезан: есть %1 байт из %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes follow it</source>
+        <translation>за ним лишние байты: %1</translation>
+    </message>
+    <message>
+        <source>its SHA-256 does not match</source>
+        <translation>его SHA-256 не совпадает</translation>
+    </message>
+    <message>
+        <source>not a program (an MZ file without a PE header)</source>
+        <translation>это не программа (файл MZ без заголовка PE)</translation>
+    </message>
+    <message>
+        <source>a Windows program for another kind of machine</source>
+        <translation>программа Windows для другой архитектуры</translation>
+    </message>
+    <message>
+        <source>a PE file without the optional header of a program</source>
+        <translation>файл PE без дополнительного заголовка (optional header), который есть у программы</translation>
+    </message>
+    <message>
+        <source>the %1 image is cut short (its headers point past the end of the file)</source>
+        <translation>образ %1 обрезан (его заголовки указывают за конец файла)</translation>
+    </message>
+    <message>
+        <source>it has %1 %2 sections, where a game has one; the program file is damaged</source>
+        <translation>секций %2 в нём %1, а у игры такая секция одна; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>the pack mark in its file is not the one it loaded</source>
+        <translation>метка упаковки в её файле не та, что загружена в память</translation>
+    </message>
+    <message>
+        <source>its pack mark lies on its own headers; the program file is damaged</source>
+        <translation>её метка упаковки лежит на её же заголовках; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>its section alignment (%1) is not a power of two; the program file is damaged</source>
+        <translation>выравнивание секций (%1) не является степенью двойки; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>its section headers do not lay out the image it loads; the program file is damaged</source>
+        <translation>заголовки секций не складываются в загружаемый образ; файл программы повреждён</translation>
     </message>
 </context>
 </TS>
