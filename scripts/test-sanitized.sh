@@ -19,7 +19,10 @@ if [ ! -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
     exit 1
 fi
 
+# The Windows game of scripts/build-windows.sh, if built, seeds the fuzzing of the pack carrier.
+windows_game="$PWD/build-windows/osricvantle.exe"
+[ -f "$windows_game" ] || windows_game=""
 # The sanitizer options are the test preset's.
-configure_preset sanitized "$build"
+configure_preset sanitized "$build" -DOSRIC_FUZZ_WINDOWS_GAME="$windows_game"
 cmake --build "$build" --parallel "$jobs"
 ctest --preset sanitized --test-dir "$build" --parallel "$jobs"

@@ -69,7 +69,8 @@ struct TSection
 static_assert(sizeof(TSection) == 64);
 
 // The file offset at which a loaded segment holds a whole mark at address,
-// or 0 when none does.
+// or 0 when none does. The segments' extents are checked, so the sum does
+// not wrap.
 std::uint64_t loadedOffset(const std::vector<TSegment> &loaded, std::uint64_t address)
 {
     for (const TSegment &segment : loaded) {
@@ -98,12 +99,16 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
         refuse(name, QCoreApplication::translate("questc", "an ELF file without the section headers of a program"));
 
     std::uint64_t end = sizeof(TElfHeader);
-    const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
+    const auto extend = [&](std::uint64_t offset, std::uint64_t size) {
+        if (size != 0)
+            end = std::max(end, extentEnd(program, offset, size, name, kFormat));
+    };
 
+    // Each table is checked whole, so that an entry's offset inside it cannot wrap.
+    extend(header.segmentsAt, std::uint64_t(header.segmentCount) * sizeof(TSegment));
     std::vector<TSegment> loaded;
     for (std::uint64_t i = 0; i < header.segmentCount; ++i) {
         const auto segment = structAt<TSegment>(program, header.segmentsAt + i * sizeof(TSegment), name, kFormat);
-        extend(header.segmentsAt + (i + 1) * sizeof(TSegment), 0);
         extend(segment.offset, segment.fileSize);
         if (segment.type == kLoadSegment)
             loaded.push_back(segment);
@@ -115,40 +120,49 @@ TProgramLayout elfLayout(const QByteArray &program, const QString &name)
         sectionCount = structAt<TSection>(program, header.sectionsAt, name, kFormat).size;
     if (sectionCount > std::uint64_t(program.size()) / sizeof(TSection))
         refuse(name, QCoreApplication::translate("questc", "the ELF image is cut short (its headers point past the end of the file)"));
+    extend(header.sectionsAt, sectionCount * sizeof(TSection));
     std::uint32_t namesIndex = header.namesIndex;
     if (namesIndex == kExtendedIndex)
         namesIndex = structAt<TSection>(program, header.sectionsAt, name, kFormat).link;
     if (namesIndex >= sectionCount)
         refuse(name, QCoreApplication::translate("questc", "an ELF file without section names"));
     const auto names = structAt<TSection>(program, header.sectionsAt + namesIndex * sizeof(TSection), name, kFormat);
+    if (names.type == kNoBitsSection)
+        refuse(name, QCoreApplication::translate("questc", "an ELF file without section names"));
+    extend(names.offset, names.size);
 
     TProgramLayout layout;
     std::optional<TSection> markSection;
+    std::uint64_t markSections = 0;
     const QByteArray wanted = QByteArray(kPackMarkSection) + '\0';
     for (std::uint64_t i = 0; i < sectionCount; ++i) {
         const auto section = structAt<TSection>(program, header.sectionsAt + i * sizeof(TSection), name, kFormat);
-        extend(header.sectionsAt + (i + 1) * sizeof(TSection), 0);
         if (section.type != kNoBitsSection)
             extend(section.offset, section.size);
-        const std::uint64_t at = names.offset + section.name;
-        if (section.name < names.size && at < std::uint64_t(program.size())
-            && program.mid(qsizetype(at), wanted.size()) == wanted) {
-            if (section.type == kNoBitsSection || section.size < sizeof(TPackMark))
-                refuse(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
+        // Inside the names section, whose extent is checked above.
+        if (section.name < names.size
+            && program.mid(qsizetype(names.offset + section.name), wanted.size()) == wanted) {
+            ++markSections;
             markSection = section;
         }
     }
     if (!markSection)
         refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPackMarkSection)));
+    // The game reads one mark; which of two a reader takes is a guess.
+    if (markSections > 1)
+        refuseDamaged(name, QCoreApplication::translate("questc", "it has %1 %2 sections, where a game has one; the program file is damaged")
+                                .arg(markSections).arg(QLatin1StringView(kPackMarkSection)));
+    if (markSection->type == kNoBitsSection || markSection->size < sizeof(TPackMark))
+        refuseDamaged(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPackMarkSection)));
     // The program reads its mark from memory, so the mark is where the
     // loaded segment puts the section's address; section headers are not
     // used at run time and may be wrong without the program noticing.
     layout.markOffset = loadedOffset(loaded, markSection->address);
     if (layout.markOffset == 0 || layout.markOffset != markSection->offset)
-        refuse(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
-                                    "mark is; the program file is damaged")
-                         .arg(QLatin1StringView(kPackMarkSection)));
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
+                                           "mark is; the program file is damaged")
+                                .arg(QLatin1StringView(kPackMarkSection)));
     layout.imageEnd = end;
     return layout;
 }

@@ -3,7 +3,6 @@
 #include "QuestError.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +22,24 @@ class EPackedQuestError : public EQuestError
 {
 public:
     using EQuestError::EQuestError;
+    // "name: reason", the reason kept for a message of another form.
+    EPackedQuestError(const QString &name, const QString &reason)
+        : EQuestError(name + QStringLiteral(": ") + reason), FReason(reason)
+    {
+    }
+
+    const QString &reason() const noexcept { return FReason; }
+
+private:
+    QString FReason;
+};
+
+// The file is not a program that carries a pack mark (not an ELF or PE
+// program of this machine, or one without the mark's section).
+class ENotAGameError : public EPackedQuestError
+{
+public:
+    using EPackedQuestError::EPackedQuestError;
 };
 
 // The mark's section: its own name in a Linux program; in a Windows one a
@@ -61,19 +78,23 @@ inline constexpr std::uint64_t kMaxPackedQuest = questResourceSize(kMaxQuestFile
 
 TPackMark unpackedMark();
 
-// Where a program's parts are: the end of its ELF image (every header table,
-// section and segment) and the file offset of its pack mark. Throws
-// EPackedQuestError with a message naming `name` when the bytes are not an
-// ELF program of this machine or carry no mark.
+// Where a program's parts are: the end of its image (every header table,
+// section and segment, each inside the file), the file offset of its pack
+// mark (wholly inside the image) and, in a PE file, of its checksum. Throws
+// ENotAGameError with a message naming `name` when the bytes are not a
+// program of this machine with a mark, EPackedQuestError when its headers
+// are damaged (more than one mark section among them).
 struct TProgramLayout
 {
     std::uint64_t imageEnd = 0;
     std::uint64_t markOffset = 0;
+    std::uint64_t checksumOffset = 0;  // 0: the format has none
 };
 TProgramLayout programLayout(const QByteArray &program, const QString &name);
 
-// The program's ELF image (a quest packed into it dropped) with its mark
-// saying that it carries `quest`, followed by `quest`.
+// The program's image (a quest packed into it dropped) with its mark saying
+// that it carries `quest`, followed by `quest`; a PE file's checksum is that
+// of the bytes returned.
 QByteArray programWithQuest(const QByteArray &program, const QByteArray &quest, const QString &name);
 
 // Reads the mark that `programWithQuest` wrote, from the file's bytes.
@@ -82,12 +103,27 @@ TPackMark packMarkOf(const QByteArray &program, const QString &name);
 // Checks a mark against the program file it belongs to: the quest when the
 // program is packed and intact, an empty array when it is not packed. Throws
 // EPackedQuestError when the mark or the quest is damaged.
-QByteArray packedQuestOf(const TPackMark &mark, QIODevice &programFile, const QString &name);
+QByteArray packedQuestOf(const TPackMark &mark, const QByteArray &program, const QString &name);
 
 // The refusal of a packed quest that is damaged in the way `what` says.
 [[noreturn]] void refuseDamagedPackedQuest(const QString &name, const QString &what);
 
-// What the program calls once at start, before its application object: if
-// it carries a packed quest, checks it and makes it the quest resource in
-// place of the built-in one. Throws EPackedQuestError when it is damaged.
+
+// The quest packed into the program file `program`, read the one way the
+// game and the tool both read it: its layout, the mark there and the quest
+// it points to; empty when the program is not packed. `loaded`, when given,
+// is the running program's own mark, which the file's must equal. Throws as
+// programLayout and packedQuestOf do.
+QByteArray questPackedInto(const QByteArray &program, const QString &name, const TPackMark *loaded = nullptr);
+
+// The standard PE checksum of a file: its 16-bit little-endian words
+// (the checksum field itself read as zero) summed with end-around carry,
+// plus the file's length.
+std::uint32_t peChecksum(const QByteArray &file, std::uint64_t checksumOffset);
+
+// What the program calls once at start, before its application object:
+// reads its own file as questPackedInto does and, if it carries a packed
+// quest, makes it the quest resource in place of the built-in one. Throws
+// EPackedQuestError when the file is damaged; an unpacked game that cannot
+// read its own file plays its built-in quest.
 void usePackedQuest();

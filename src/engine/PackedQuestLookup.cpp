@@ -34,20 +34,31 @@ TPackMark ownMark()
 void usePackedQuest()
 {
     const TPackMark mark = ownMark();
-    // The usual case costs no file access: the mark says there is nothing.
     const TPackMark unpacked = unpackedMark();
-    if (std::memcmp(&mark, &unpacked, sizeof mark) == 0)
-        return;
+    const bool packed = std::memcmp(&mark, &unpacked, sizeof mark) != 0;
 
+    // The game reads its file as the tool does (headers, mark, quest), so
+    // that a file the tool calls damaged does not start here either.
     QFile program;
     const TOwnProgramFile own = openOwnProgramFile(program, const_cast<const TPackMark *>(&OsricPackMark));
-    if (!own.problem.isEmpty())
+    if (!own.problem.isEmpty()) {
+        // Unpacked, the game has all it needs in memory.
+        if (!packed)
+            return;
         throw EPackedQuestError(QStringLiteral("%1: cannot read the quest packed into this program: %2")
                                     .arg(own.name, own.problem));
-    const QString &name = own.name;
-    const QByteArray quest = packedQuestOf(mark, program, name);
+    }
+    // Mapped, so that only the pages read are loaded; read whole where
+    // the file system cannot map.
+    QByteArray bytes;
+    if (const uchar *mapped = program.map(0, program.size()))
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(program.size()));
+    else
+        bytes = program.readAll();
+    const QByteArray quest = questPackedInto(bytes, own.name, &mark);
+    if (!packed)
+        return;
     if (isSealedQuest(quest))
-        checkPackedSealedQuest(quest, name);
-
+        checkPackedSealedQuest(quest, own.name);
     replaceQuestResource(quest);
 }

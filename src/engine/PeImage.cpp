@@ -4,7 +4,9 @@
 #include "ProgramImage.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
+#include <cstddef>
 
 namespace ProgramImage {
 
@@ -31,12 +33,22 @@ static_assert(sizeof(TCoffHeader) == 20);
 struct TOptionalHeader
 {
     std::uint16_t magic;
-    unsigned char skipped1[58];
+    unsigned char skipped1[30];
+    std::uint32_t sectionAlignment;   // at 32
+    unsigned char skipped2[20];
+    std::uint32_t imageSize;          // at 56
     std::uint32_t headersSize;        // at 60
-    unsigned char skipped2[44];
+    std::uint32_t checksum;           // at 64
+    unsigned char skipped3[40];
     std::uint32_t directoryCount;     // at 108
 };
 static_assert(sizeof(TOptionalHeader) == 112);
+static_assert(offsetof(TOptionalHeader, checksum) == 64);
+
+std::uint64_t alignedUp(std::uint64_t value, std::uint64_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
 
 struct TDataDirectory
 {
@@ -79,44 +91,80 @@ TProgramLayout peLayout(const QByteArray &program, const QString &name)
     if (coff.optionalHeaderSize < sizeof(TOptionalHeader))
         refuse(name, QCoreApplication::translate("questc", "a PE file without the optional header of a program"));
 
-    std::uint64_t end = optional.headersSize;
-    const auto extend = [&end](std::uint64_t offset, std::uint64_t size) { end = std::max(end, offset + size); };
+    std::uint64_t end = 0;
+    const auto extend = [&](std::uint64_t offset, std::uint64_t size) {
+        if (size != 0)
+            end = std::max(end, extentEnd(program, offset, size, name, kFormat));
+    };
+    extend(0, optional.headersSize);
 
     // A signature's certificates lie after the sections, outside the image.
     if (optional.directoryCount > kSecurityDirectory
         && coff.optionalHeaderSize >= sizeof(TOptionalHeader) + (kSecurityDirectory + 1) * sizeof(TDataDirectory)) {
         const auto security = structAt<TDataDirectory>(
             program, optionalAt + sizeof(TOptionalHeader) + kSecurityDirectory * sizeof(TDataDirectory), name, kFormat);
-        if (security.size != 0)
-            extend(security.address, security.size);
+        extend(security.address, security.size);
     }
     // An unstripped program keeps its COFF symbols and their names after the sections.
     if (coff.symbolTable != 0) {
         const std::uint64_t strings = std::uint64_t(coff.symbolTable) + std::uint64_t(coff.symbolCount) * 18;
+        extend(coff.symbolTable, std::uint64_t(coff.symbolCount) * 18);
         extend(strings, structAt<std::uint32_t>(program, strings, name, kFormat));
     }
 
+    // The loader places the sections one after another from the headers on,
+    // each at an address aligned to the section alignment; the program
+    // reads its mark at the address its section has there.
+    const std::uint32_t alignment = optional.sectionAlignment;
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section alignment (%1) is not a power of two; the program file is "
+                                           "damaged").arg(alignment));
+    std::uint64_t nextAddress = alignedUp(optional.headersSize, alignment);
+
     TProgramLayout layout;
-    bool found = false;
+    std::uint64_t markSections = 0;
+    TSection mark{};
+    // Whether a section is out of place, and whether the first such is the mark's.
+    bool moved = false;
+    bool markMoved = false;
     const std::uint64_t sectionsAt = optionalAt + coff.optionalHeaderSize;
+    extend(sectionsAt, std::uint64_t(coff.sectionCount) * sizeof(TSection));
     char wanted[8] = {};
     std::memcpy(wanted, kPePackMarkSection, std::strlen(kPePackMarkSection));
     for (std::uint64_t i = 0; i < coff.sectionCount; ++i) {
         const auto section = structAt<TSection>(program, sectionsAt + i * sizeof(TSection), name, kFormat);
-        extend(sectionsAt + (i + 1) * sizeof(TSection), 0);
         extend(section.rawOffset, section.rawSize);
-        if (std::memcmp(section.name, wanted, sizeof wanted) != 0)
+        const bool isMark = std::memcmp(section.name, wanted, sizeof wanted) == 0;
+        if (section.virtualAddress != nextAddress && !moved) {
+            moved = true;
+            markMoved = isMark;
+        }
+        const std::uint32_t loadedSize = section.virtualSize != 0 ? section.virtualSize : section.rawSize;
+        nextAddress = alignedUp(std::uint64_t(section.virtualAddress) + loadedSize, alignment);
+        if (!isMark)
             continue;
-        // The loader maps the section's file bytes to memory, so the mark
-        // the program reads is the one at its file offset.
-        if (section.rawSize < sizeof(TPackMark) || section.virtualSize < sizeof(TPackMark))
-            refuse(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
-        layout.markOffset = section.rawOffset;
-        found = true;
+        ++markSections;
+        mark = section;
     }
-    if (!found)
+    if (markSections == 0)
         refuse(name, QCoreApplication::translate("questc", "not an Osric Vantle program (it has no %1 section)")
                          .arg(QLatin1StringView(kPePackMarkSection)));
+    if (markSections > 1)
+        refuseDamaged(name, QCoreApplication::translate("questc", "it has %1 %2 sections, where a game has one; the program file is damaged")
+                                .arg(markSections).arg(QLatin1StringView(kPePackMarkSection)));
+    // The loader maps the section's file bytes to memory, so the mark the
+    // program reads is the one at its file offset.
+    if (mark.rawSize < sizeof(TPackMark) || mark.virtualSize < sizeof(TPackMark))
+        refuseDamaged(name, QCoreApplication::translate("questc", "its %1 section is too small").arg(QLatin1StringView(kPePackMarkSection)));
+    layout.markOffset = mark.rawOffset;
+    if (markMoved)
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers and its loaded image disagree about where the %1 "
+                                           "mark is; the program file is damaged")
+                                .arg(QLatin1StringView(kPePackMarkSection)));
+    if (moved || nextAddress != optional.imageSize)
+        refuseDamaged(name, QCoreApplication::translate("questc", "its section headers do not lay out the image it loads; the program file "
+                                           "is damaged"));
+    layout.checksumOffset = optionalAt + offsetof(TOptionalHeader, checksum);
     layout.imageEnd = end;
     return layout;
 }

@@ -2,7 +2,6 @@
 
 #include "PackedQuest.h"
 
-#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,17 +13,23 @@
 // alike on every system: the tool on Linux packs a Windows game too.
 namespace ProgramImage {
 
+// Headers that do not make a program of this kind: the file is not a game.
 [[noreturn]] void refuse(const QString &name, const QString &what);
+// A game whose headers or mark contradict each other: the file is damaged.
+[[noreturn]] void refuseDamaged(const QString &name, const QString &what);
 
-// A little-endian structure of the file at offset; format names the file's
-// kind in the message when the file is too short for it.
+// Where the bytes [offset, offset + size) of the file end; refused when the
+// sum wraps round or passes the end of the file. Every extent a header gives
+// is checked here. format names the file's kind in the message.
+std::uint64_t extentEnd(const QByteArray &bytes, std::uint64_t offset, std::uint64_t size, const QString &name,
+                        const char *format);
+
+// A little-endian structure of the file at offset.
 template<typename T>
 T structAt(const QByteArray &bytes, std::uint64_t offset, const QString &name, const char *format)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the headers are read in the host's byte order");
-    if (offset > std::uint64_t(bytes.size()) || sizeof(T) > std::uint64_t(bytes.size()) - offset)
-        refuse(name, QCoreApplication::translate("questc", "the %1 image is cut short (its headers point past the end of the file)")
-                         .arg(QLatin1StringView(format)));
+    extentEnd(bytes, offset, sizeof(T), name, format);
     T value;
     std::memcpy(&value, bytes.constData() + offset, sizeof(T));
     return value;

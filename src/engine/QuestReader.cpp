@@ -70,6 +70,16 @@ QString resourceText(const QByteArray &bytes, const TCodePage &ansiCodePage)
 
 } // namespace
 
+QString questDocumentText(const QByteArray &resourceBytes, const TCodePage &ansiCodePage)
+{
+    return decodeQuestText(resourceText(resourceBytes, ansiCodePage), ansiCodePage);
+}
+
+QString questDocumentText(const QByteArray &resourceBytes, const char *ansiCodePage)
+{
+    return questDocumentText(resourceBytes, TCodePage(ansiCodePage));
+}
+
 // The resource is looked up before any code page is built, so a program
 // without it says so even on a system without the code page.
 TQuestReader::TQuestReader()

@@ -24,6 +24,12 @@ bool LoadQuestDocument(TXmlDocument &document, const QString &text);
 QString decodeQuestText(const QString &questText, const TCodePage &ansiCodePage);
 QString decodeQuestText(const QString &questText, const char *ansiCodePage = kAnsiCodePage);
 
+// The text of the document that resource bytes hold, as every quest reader
+// takes it: the bytes in ansiCodePage, then decodeQuestText. The one route
+// from a resource to its document, for the game and the tool alike.
+QString questDocumentText(const QByteArray &resourceBytes, const TCodePage &ansiCodePage);
+QString questDocumentText(const QByteArray &resourceBytes, const char *ansiCodePage = kAnsiCodePage);
+
 // The other way: the resource bytes exactly as the program carries them, the
 // document in Windows-1251, Base64 in lines of 76 characters joined by CR LF.
 QByteArray encodeQuestResource(const QString &documentText);

@@ -73,9 +73,9 @@ TRun runShell(const QString &script, const QStringList &arguments)
     return run(u"/bin/sh"_s, QStringList{u"-c"_s, script, QStringLiteral(OSRIC_QUEST_TOOL)} + arguments);
 }
 
-// Where the section header of the pack mark's section stands in an ELF file
-// of this machine's class, or -1.
-qsizetype markSectionHeader(const QByteArray &bytes)
+// Where the header of the section called `wanted` stands in an ELF file of
+// this machine's class, or -1.
+qsizetype sectionHeader(const QByteArray &bytes, const char *wanted)
 {
     Elf64_Ehdr header;
     if (bytes.size() < qsizetype(sizeof header))
@@ -87,10 +87,21 @@ qsizetype markSectionHeader(const QByteArray &bytes)
         const qsizetype at = qsizetype(header.e_shoff + i * sizeof(Elf64_Shdr));
         Elf64_Shdr section;
         std::memcpy(&section, bytes.constData() + at, sizeof section);
-        if (qstrcmp(bytes.constData() + names.sh_offset + section.sh_name, ".osricvantle_pack") == 0)
+        if (qstrcmp(bytes.constData() + names.sh_offset + section.sh_name, wanted) == 0)
             return at;
     }
     return -1;
+}
+
+qsizetype markSectionHeader(const QByteArray &bytes)
+{
+    return sectionHeader(bytes, ".osricvantle_pack");
+}
+
+// Where a packed program's mark stands.
+qsizetype packedMark(const QByteArray &bytes)
+{
+    return bytes.indexOf(QByteArray("OsricVantlePack\0\1\0\0\0PACK", 24));
 }
 
 // The dynamic loader named in a program's PT_INTERP.
@@ -147,6 +158,12 @@ private slots:
     void programWithDamagedSectionHeadersIsRefused_data();
     void programWithDamagedSectionHeadersIsRefused();
     void markPlacedAtTheTopOfTheOffsetsIsRefused();
+    void packedMarkPointingPastTheEndIsDamaged_data();
+    void packedMarkPointingPastTheEndIsDamaged();
+    void secondMarkSectionIsDamage_data();
+    void secondMarkSectionIsDamage();
+    void packedQuestIsReadAsTheGameReadsIt_data();
+    void packedQuestIsReadAsTheGameReadsIt();
     void gameStartedThroughTheLoaderSaysItCannotReadItself_data();
     void gameStartedThroughTheLoaderSaysItCannotReadItself();
     void outputThatIsTheQuestOrTheProgramIsRefused_data();
@@ -570,8 +587,139 @@ void TestPacking::markPlacedAtTheTopOfTheOffsetsIsRefused()
     const QString output = path(u"mark-at-the-top-game"_s);
     const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
     QCOMPARE(packed.exitCode, 1);
-    QVERIFY2(packed.err.contains(program + u": "_s) && packed.err.contains(u"damaged"_s), qPrintable(packed.err));
+    QVERIFY2(packed.err.contains(program + u": the ELF image is cut short (its headers point past the end of the file)"_s),
+             qPrintable(packed.err));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestPacking::packedMarkPointingPastTheEndIsDamaged_data()
+{
+    // The quest's offset in the mark, counted down from 2^64; its length,
+    // when the row gives one, counted on from the file's size.
+    QTest::addColumn<quint64>("belowTop");
+    QTest::addColumn<qint64>("overFile");
+    QTest::addRow("an offset whose sum with the length wraps round") << quint64(50) << qint64(-1);
+    QTest::addRow("an offset and a length whose sum wraps round to the file's size") << quint64(100) << qint64(100);
+}
+
+void TestPacking::packedMarkPointingPastTheEndIsDamaged()
+{
+    QFETCH(quint64, belowTop);
+    QFETCH(qint64, overFile);
+    const QString program = packedProbe(u"mark-past-the-end-%1"_s.arg(belowTop));
+    QVERIFY(!program.isEmpty());
+    QByteArray bytes = fileBytes(program);
+    const qsizetype mark = packedMark(bytes);
+    QVERIFY(mark > 0);
+    const quint64 offset = quint64(0) - belowTop;
+    std::memcpy(bytes.data() + mark + 24, &offset, sizeof offset);
+    if (overFile >= 0) {
+        const quint64 length = quint64(bytes.size()) + quint64(overFile);
+        std::memcpy(bytes.data() + mark + 32, &length, sizeof length);
+    }
+    QVERIFY(putFile(program, bytes));
+    quint64 length = 0;
+    std::memcpy(&length, bytes.constData() + mark + 32, sizeof length);
+    const QString reason = u"damaged (cut short: 0 of its %1 bytes are there)"_s.arg(length);
+
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, program});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.out.contains(reason), qPrintable(checked.out));
+    QVERIFY2(checked.err.isEmpty(), qPrintable(checked.err));
+    const TRun started = run(program, {});
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.contains(reason), qPrintable(started.out));
+}
+
+void TestPacking::secondMarkSectionIsDamage_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::addRow("an unpacked game") << false;
+    QTest::addRow("a packed game") << true;
+}
+
+// The header of .comment, which nothing loads, replaced by a copy of the
+// mark's: which of two a reader takes would be a guess, so each refuses.
+void TestPacking::secondMarkSectionIsDamage()
+{
+    QFETCH(bool, packed);
+    const QString program = path(u"two-marks-%1"_s.arg(packed));
+    QVERIFY(QFile::copy(packed ? packedProbe(u"two-marks-source"_s) : QStringLiteral(OSRIC_STARTUP_PROBE), program));
+    QByteArray bytes = fileBytes(program);
+    const qsizetype mark = markSectionHeader(bytes);
+    const qsizetype comment = sectionHeader(bytes, ".comment");
+    QVERIFY(mark > 0 && comment > 0);
+    bytes.replace(comment, sizeof(Elf64_Shdr), bytes.mid(mark, sizeof(Elf64_Shdr)));
+    QVERIFY(putFile(program, bytes));
+    const QString reason = program + u": it has 2 .osricvantle_pack sections, where a game has one"_s;
+
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, program});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.out.contains(reason) && checked.out.count(u'\n') < 5, qPrintable(checked.out.left(2000)));
+    const TRun played = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"play"_s, program});
+    QCOMPARE(played.exitCode, 1);
+    QVERIFY2(played.err.contains(reason), qPrintable(played.err));
+    const QString output = path(u"two-marks-repacked-%1"_s.arg(packed));
+    const TRun repacked = pack(QFINDTESTDATA("data/second-game.xml"), output, program);
+    QCOMPARE(repacked.exitCode, 1);
+    QVERIFY2(repacked.err.contains(reason), qPrintable(repacked.err));
+    QVERIFY(!QFileInfo::exists(output));
+
+    const TRun started = run(program, {});
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EPackedQuestError in module "_s),
+             qPrintable(started.out));
+    QVERIFY2(started.out.contains(u"damaged (it has 2 .osricvantle_pack sections"_s)
+                 && started.out.contains(u"ask the organiser for a new copy"_s),
+             qPrintable(started.out));
+    QVERIFY2(!started.out.contains(u"WINDOW|"_s), qPrintable(started.out));
+}
+
+void TestPacking::packedQuestIsReadAsTheGameReadsIt_data()
+{
+    // Bytes put in place of the packed quest, with the mark's length and
+    // SHA-256 made to match: only the resource form is what the game reads.
+    QTest::addColumn<QByteArray>("quest");
+    QTest::addRow("the quest's UTF-8 XML") << fileBytes(QFINDTESTDATA("data/first-game.xml"));
+    QTest::addRow("a quest of ASCII XML")
+        << QByteArray("<quests><quest><question>Q</question><answers><answer value=\"a\"/></answers></quest></quests>");
+}
+
+void TestPacking::packedQuestIsReadAsTheGameReadsIt()
+{
+    QFETCH(QByteArray, quest);
+    const QString program = packedProbe(u"raw-xml-%1"_s.arg(quest.size()));
+    QVERIFY(!program.isEmpty());
+    QByteArray bytes = fileBytes(program);
+    const qsizetype mark = packedMark(bytes);
+    QVERIFY(mark > 0);
+    quint64 offset = 0;
+    std::memcpy(&offset, bytes.constData() + mark + 24, sizeof offset);
+    bytes.truncate(qsizetype(offset));
+    bytes += quest;
+    const quint64 length = quint64(quest.size());
+    std::memcpy(bytes.data() + mark + 32, &length, sizeof length);
+    const QByteArray digest = QCryptographicHash::hash(quest, QCryptographicHash::Sha256);
+    std::memcpy(bytes.data() + mark + 40, digest.constData(), 32);
+    QVERIFY(putFile(program, bytes));
+
+    // The game refuses the quest it reads...
+    const TRun started = run(program, {});
+    QCOMPARE(started.exitCode, 1);
+    QVERIFY2(started.out.startsWith(u"BOX|Application Error|Exception EXmlParseError in module "_s),
+             qPrintable(started.out));
+    // ...and the tool reads the same text and finds it faulty.
+    const TRun checked = run(QStringLiteral(OSRIC_QUEST_TOOL), {u"check"_s, program});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.out.startsWith(u"%1: read as the quest packed into %1, "_s.arg(program)), qPrintable(checked.out));
+    QVERIFY2(checked.out.contains(u": error: "_s), qPrintable(checked.out));
+    QProcess play;
+    play.start(QStringLiteral(OSRIC_QUEST_TOOL), {u"play"_s, program});
+    play.write("сосулька\nёлка\na\n");
+    play.closeWriteChannel();
+    QVERIFY(play.waitForFinished(20000));
+    QCOMPARE(play.exitCode(), 1);
+    QVERIFY(!play.readAllStandardOutput().contains("Первая игра"));
 }
 
 void TestPacking::gameStartedThroughTheLoaderSaysItCannotReadItself_data()

@@ -93,6 +93,32 @@ TPeSection packSection(const QByteArray &bytes)
     return {};
 }
 
+// The PE checksum computed apart from the tool's: 32-bit words summed in 64
+// bits, the carry folded in after each, the field zeroed in a copy, folded
+// to 16 bits, plus the length.
+quint32 referenceChecksum(QByteArray file)
+{
+    const qsizetype length = file.size();
+    const qsizetype at = word32(file, 0x3c) + 24 + 64;
+    std::memset(file.data() + at, 0, 4);
+    while (file.size() % 4 != 0)
+        file.append('\0');
+    quint64 sum = 0;
+    for (qsizetype i = 0; i < file.size(); i += 4) {
+        sum += word32(file, i);
+        sum = (sum & 0xffffffff) + (sum >> 32);
+    }
+    sum = (sum & 0xffffffff) + (sum >> 32);
+    sum = (sum & 0xffff) + (sum >> 16);
+    sum = (sum + (sum >> 16)) & 0xffff;
+    return quint32(sum + quint64(length));
+}
+
+quint32 storedChecksum(const QByteArray &file)
+{
+    return word32(file, word32(file, 0x3c) + 24 + 64);
+}
+
 // Where the last section's bytes end: what the loader maps.
 qsizetype imageEnd(const QByteArray &bytes)
 {
@@ -119,6 +145,9 @@ private slots:
     void damagedExeIsRefusedAndDoesNotStart();
     void windowsGameNamedWithoutExeIsRefused_data();
     void windowsGameNamedWithoutExeIsRefused();
+    void packedExeCarriesTheChecksumOfItsBytes_data();
+    void packedExeCarriesTheChecksumOfItsBytes();
+    void exeWhoseMarkWasMovedInMemoryIsRefused();
 
 private:
     QString path(const QString &name) const { return FDir.filePath(name); }
@@ -347,6 +376,55 @@ void TestWinPacking::windowsGameNamedWithoutExeIsRefused()
                          "in .exe; name the output %3.exe\n"_s.arg(QStringLiteral(OSRIC_QUEST_TOOL).section(u'/', -1),
                                                                  QStringLiteral(OSRIC_WINDOWS_GAME), target));
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestWinPacking::packedExeCarriesTheChecksumOfItsBytes_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addRow("the Windows game") << QStringLiteral(OSRIC_WINDOWS_GAME);
+    QTest::addRow("its start-up probe") << QStringLiteral(OSRIC_WINDOWS_PROBE);
+}
+
+void TestWinPacking::packedExeCarriesTheChecksumOfItsBytes()
+{
+    QFETCH(QString, program);
+    // The linker's checksum of the game is the test's own computation, so
+    // the computation is the standard one.
+    const QByteArray game = fileBytes(program);
+    QVERIFY(storedChecksum(game) != 0);
+    QCOMPARE(storedChecksum(game), referenceChecksum(game));
+
+    for (const QString &quest : {QFINDTESTDATA("data/first-game.xml"), QFINDTESTDATA("data/second-game.xml")}) {
+        const QString output = path(u"checksum-%1.exe"_s.arg(QFileInfo(quest).baseName()));
+        const TRun packed = pack(quest, output, program);
+        QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
+        const QByteArray bytes = fileBytes(output);
+        QCOMPARE(storedChecksum(bytes), referenceChecksum(bytes));
+        QVERIFY(storedChecksum(bytes) != storedChecksum(game));
+    }
+}
+
+// The VirtualAddress of .ovpack one section alignment on: the loader would
+// place the section elsewhere than the program reads its mark.
+void TestWinPacking::exeWhoseMarkWasMovedInMemoryIsRefused()
+{
+    QByteArray bytes = fileBytes(QStringLiteral(OSRIC_WINDOWS_GAME));
+    const TPeSection section = packSection(bytes);
+    QVERIFY(section.header > 0);
+    const quint32 moved = word32(bytes, section.header + 12) + 0x1000;
+    std::memcpy(bytes.data() + section.header + 12, &moved, 4);
+    const QString program = path(u"moved-mark.exe"_s);
+    QVERIFY(putFile(program, bytes));
+    const QString reason = program + u": its section headers and its loaded image disagree about where the .ovpack mark is"_s;
+
+    const TRun checked = tool({u"check"_s, program});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.out.contains(reason), qPrintable(checked.out.left(2000)));
+    const QString output = path(u"moved-mark-packed.exe"_s);
+    const TRun packed = pack(QFINDTESTDATA("data/first-game.xml"), output, program);
+    QCOMPARE(packed.exitCode, 1);
+    QVERIFY2(packed.err.contains(reason), qPrintable(packed.err));
+    QVERIFY(!QFileInfo::exists(output));
 }
 
 QTEST_GUILESS_MAIN(TestWinPacking)

@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 #include "CodePage.h"
+#include "QuestReader.h"
 #include "Utf8.h"
 
 #include <QCoreApplication>
@@ -228,6 +229,11 @@ TQuestSource readQuestSource(const QByteArray &bytes, qsizetype limit)
     if (utf8Share(bytes).isUtf8())
         return readUtf8(bytes, limit);
     return readWindows1251(bytes, limit);
+}
+
+TQuestSource readPackedQuestSource(const QByteArray &resource, qsizetype limit)
+{
+    return TQuestSource{TSourceForm::Base64Resource, questDocumentText(resource), TDiagnosticList(limit), {}, false};
 }
 
 QString sourceFormName(TSourceForm form)

@@ -48,5 +48,9 @@ struct TQuestSource
 // byte or two keeps its majority.
 TQuestSource readQuestSource(const QByteArray &bytes, qsizetype diagnosticLimit = kDiagnosticLimit);
 
+// The quest packed into a game, read as the game reads it (the resource
+// form, through questDocumentText): what the game refuses is refused here.
+TQuestSource readPackedQuestSource(const QByteArray &resource, qsizetype diagnosticLimit = kDiagnosticLimit);
+
 // "UTF-8 XML", "Windows-1251 XML", "the Base64 resource form", ...
 QString sourceFormName(TSourceForm form);

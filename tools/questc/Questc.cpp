@@ -14,7 +14,6 @@
 #include "QuestSource.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QFile>
 
 #include <new>
@@ -227,28 +226,20 @@ TQuestFile questFromFile(const QByteArray &bytes, const QString &shown)
         return file;
     }
     file.game = true;
-    TPackMark mark;
+    QByteArray quest;
     try {
-        mark = packMarkOf(bytes, shown);
+        quest = questPackedInto(bytes, shown);
     } catch (const EQuestError &error) {
         // A program that is not a game, or a damaged one: what pack would
         // say of it, where its bytes read as XML would give only noise.
         file.damage = error.message();
         return file;
     }
-    QByteArray program = bytes;
-    QBuffer buffer(&program);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        const QByteArray quest = packedQuestOf(mark, buffer, shown);
-        file.builtIn = quest.isEmpty();
-        if (isSealedQuest(quest))
-            file.sealed = quest;
-        else if (!file.builtIn)
-            file.source = readQuestSource(quest);
-    } catch (const EQuestError &error) {
-        file.damage = error.message();
-    }
+    file.builtIn = quest.isEmpty();
+    if (isSealedQuest(quest))
+        file.sealed = quest;
+    else if (!file.builtIn)
+        file.source = readPackedQuestSource(quest);
     return file;
 }
 

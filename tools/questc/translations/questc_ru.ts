@@ -764,10 +764,6 @@ README.txt beside the program tells more.
         <translation>это не программа (нет заголовка ELF или PE)</translation>
     </message>
     <message>
-        <source>the %1 image is cut short</source>
-        <translation>образ %1 обрезан</translation>
-    </message>
-    <message>
         <source>a packed quest must hold 1 to %1 bytes</source>
         <translation>упакованный квест должен занимать от 1 до %1 байт</translation>
     </message>
@@ -790,10 +786,6 @@ README.txt beside the program tells more.
     <message>
         <source>%1 bytes follow it</source>
         <translation>за ним лишние байты: %1</translation>
-    </message>
-    <message>
-        <source>cannot be read: %1</source>
-        <translation>он не читается: %1</translation>
     </message>
     <message>
         <source>its SHA-256 does not match</source>
@@ -1086,6 +1078,26 @@ Options:
                           печатает, за сколько попыток угадывается ответ
                           каждого шага
 </translation>
+    </message>
+    <message>
+        <source>it has %1 %2 sections, where a game has one; the program file is damaged</source>
+        <translation>секций %2 в нём %1, а у игры такая секция одна; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>the pack mark in its file is not the one it loaded</source>
+        <translation>метка упаковки в её файле не та, что загружена в память</translation>
+    </message>
+    <message>
+        <source>its pack mark lies on its own headers; the program file is damaged</source>
+        <translation>её метка упаковки лежит на её же заголовках; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>its section alignment (%1) is not a power of two; the program file is damaged</source>
+        <translation>выравнивание секций (%1) не является степенью двойки; файл программы повреждён</translation>
+    </message>
+    <message>
+        <source>its section headers do not lay out the image it loads; the program file is damaged</source>
+        <translation>заголовки секций не складываются в загружаемый образ; файл программы повреждён</translation>
     </message>
 </context>
 </TS>
