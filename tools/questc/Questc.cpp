@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QBuffer>
 
 #include <new>
 #include <variant>
