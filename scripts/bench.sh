@@ -121,6 +121,20 @@ else
     echo "bench: no portable game in build-portable/ (scripts/build-portable.sh, or bench.sh --portable), so no portable rows"
 fi
 
+# The studio against the game: the same probe in both, offscreen. Settings of
+# their own, and the studio started once before, so that every round shows the
+# window of a later start (the first opens the example).
+rm -f "$out/studio-startup.txt"
+if [ -x "$bench/bench_firstframe_studio" ]; then
+    echo "== the studio against the game: start-up to first frame, offscreen (41 rounds)"
+    studio_config=$(mktemp -d)
+    XDG_CONFIG_HOME=$studio_config "$bench/bench_firstframe_studio" > /dev/null
+    XDG_CONFIG_HOME=$studio_config QT_QPA_PLATFORM=offscreen "$bench/bench_startup" 41 \
+        game="$bench/bench_firstframe_program" studio="$bench/bench_firstframe_studio" \
+        | sed 's/^startup\./studio./' | tee "$out/studio-startup.txt"
+    rm -rf "$studio_config"
+fi
+
 # Under X: a virtual server of our own, without a window manager, so that the
 # first frame follows the window's mapping directly.
 if command -v Xvfb >/dev/null 2>&1; then
@@ -189,6 +203,11 @@ send() { awk -v n="$2" -v k="$3" '$1 == k && $2 == n {print $3}' "$1"; }
         echo "start-up, $platform: peak memory  ${m}x the floor [<= 1.1]: $(verdict "$m" 1.1)"
         echo "  (the bare window: $(value "$f" "startup.$platform.time.bare_ratio")x the floor's time, $(value "$f" "startup.$platform.peak.bare_ratio")x its memory)"
     done
+    f="$out/studio-startup.txt"
+    if [ -f "$f" ]; then
+        st=$(value "$f" studio.time.studio_ratio)
+        echo "studio, offscreen: start-up wall time ${st}x the game's [<= 1.5]: $(verdict "$st" 1.5)"
+    fi
     f="$out/portable.txt"
     if [ -f "$f" ]; then
         pi=$(ratio "$(value "$f" portable.ir.portable)" "$(value "$f" portable.ir.debian)")
