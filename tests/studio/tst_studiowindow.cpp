@@ -248,7 +248,7 @@ void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
     QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report), 0);
     // What pack says: the findings of check, then what it wrote.
     QVERIFY2(report.contains(u"warning: answer \"ветер\" of entry 1 is listed twice"), qPrintable(report));
-    QVERIFY2(report.contains(u"the game with the quest") && report.contains(u"(2 entries,"), qPrintable(report));
+    QVERIFY2(report.contains(u"a game for Linux with the quest") && report.contains(u"(2 entries,"), qPrintable(report));
     const TQuestFileOpened packed = openQuestFile(game);
     QVERIFY2(packed.failure.isEmpty(), qPrintable(packed.failure));
     QVERIFY(packed.game);
