@@ -22,6 +22,9 @@ if(OSRIC_PORTABLE_XKBCOMMON AND NOT WIN32)
             message(FATAL_ERROR "${archive} is missing: bash scripts/install-deps.sh installs it")
         endif()
         set(XCB_${component}_LIBRARY "${archive}" CACHE FILEPATH "" FORCE)
+        # The same library as pkg-config finds it, for the modules that ask
+        # it (xkbcommon-x11's names xcb-xkb): the archive there too.
+        set(pkgcfg_lib_PKG_XCB_${component}_xcb-${name} "${archive}" CACHE FILEPATH "" FORCE)
         list(APPEND archives "${archive}")
     endforeach()
     set(xkb "${OSRIC_PORTABLE_XKBCOMMON}")
@@ -38,6 +41,7 @@ if(OSRIC_PORTABLE_XKBCOMMON AND NOT WIN32)
     set(pkgcfg_lib_XKB_COMMON_X11_xkbcommon-x11 "${xkb}/lib/libxkbcommon-x11.a" CACHE FILEPATH "" FORCE)
     set(pkgcfg_lib_XKB_COMMON_X11_xkbcommon "${xkb}/lib/libxkbcommon.a" CACHE FILEPATH "" FORCE)
     set(pkgcfg_lib_PKG_XKB_xkbcommon "${xkb}/lib/libxkbcommon.a" CACHE FILEPATH "" FORCE)
+    set(pkgcfg_lib_XKB_COMMON_X11_xcb-xkb "/usr/lib/${multiarch}/libxcb-xkb.a" CACHE FILEPATH "" FORCE)
     list(REMOVE_DUPLICATES archives)
     # Once more at the end of every link, as one group: an archive's members
     # need members of archives listed before them (xkbcommon-x11 of

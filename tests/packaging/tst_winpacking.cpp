@@ -198,14 +198,19 @@ void TestWinPacking::packedExeIsTheGameWithTheQuestAfterItsImage()
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.err));
     QVERIFY2(packed.out.contains(u"wrote %1: a game for Windows with the quest"_s.arg(target)), qPrintable(packed.out));
 
-    // The game's image unchanged but for the mark in its .ovpack section,
-    // and the quest after the image, where the loader does not map it.
+    // The game's image unchanged but for its checksum, the mark in its
+    // .ovpack section, and the quest after the image, where the loader does
+    // not map it.
     const QByteArray bytes = fileBytes(target);
     const TPeSection section = packSection(game);
     QVERIFY(bytes.size() > game.size());
     QCOMPARE(peSections(bytes).size(), peSections(game).size());
     QVERIFY(imageEnd(game) <= game.size());
-    QCOMPARE(bytes.left(section.rawOffset), game.left(section.rawOffset));
+    const auto withoutChecksum = [](QByteArray head) {
+        const qsizetype at = word32(head, 0x3c) + 24 + 64;
+        return head.replace(at, 4, QByteArray(4, '\0'));
+    };
+    QCOMPARE(withoutChecksum(bytes.left(section.rawOffset)), withoutChecksum(game.left(section.rawOffset)));
     const qsizetype afterSection = qsizetype(section.rawOffset) + section.rawSize;
     QCOMPARE(bytes.mid(afterSection, game.size() - afterSection), game.mid(afterSection));
     QVERIFY(bytes.mid(section.rawOffset, section.rawSize) != game.mid(section.rawOffset, section.rawSize));
