@@ -243,12 +243,14 @@ void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
                      << TQuestEntry{QStringLiteral("Сквер"), {}, true};
     window.model().reset(document);
     QVERIFY(window.saveTo(folder.filePath(QStringLiteral("квест.xml"))));
-    const QString game = folder.filePath(QStringLiteral("игра"));
+    // The Windows build packs its own game, which pack writes only to an .exe name.
+    const bool forWindows = QStringLiteral(OSRIC_GAME).endsWith(u".exe", Qt::CaseInsensitive);
+    const QString game = folder.filePath(forWindows ? QStringLiteral("игра.exe") : QStringLiteral("игра"));
     QString report;
     QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report), 0);
     // What pack says: the findings of check, then what it wrote.
     QVERIFY2(report.contains(u"warning: answer \"ветер\" of entry 1 is listed twice"), qPrintable(report));
-    QVERIFY2(report.contains(u"a game for Linux with the quest") && report.contains(u"(2 entries,"), qPrintable(report));
+    QVERIFY2(report.contains(forWindows ? u"a game for Windows with the quest"_qs : u"a game for Linux with the quest"_qs) && report.contains(u"(2 entries,"), qPrintable(report));
     const TQuestFileOpened packed = openQuestFile(game);
     QVERIFY2(packed.failure.isEmpty(), qPrintable(packed.failure));
     QVERIFY(packed.game);
