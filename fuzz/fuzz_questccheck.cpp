@@ -62,7 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(exitCode == qeOk || exitCode == qeProblems, "check ends with 0 or 1");
     require(err.data().isEmpty(), "a readable file gives nothing on standard error");
     const QString report = QString::fromUtf8(out.data());
-    require(report.startsWith(path + QStringLiteral(": read as ")), "check first says how it read the file");
+    // A file that starts as a program is read as a game, or judged as a
+    // program in one finding; any other file is read as a quest.
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (bytes.startsWith("\x7f" "ELF") || bytes.startsWith("MZ")) {
+        require(report.startsWith(path + QStringLiteral(": read as "))
+                    || (report.startsWith(path + QStringLiteral(": error: ")) && report.count(u'\n') == 2),
+                "check reads a program as a game or says in one finding what is wrong with it");
+    } else {
+        require(report.startsWith(path + QStringLiteral(": read as ")), "check first says how it read the file");
+    }
     static const QRegularExpression summary(QStringLiteral("\nchecked 1 file: (\\d+) errors?, \\d+ warnings?, \\d+ notes?\n$"));
     const QRegularExpressionMatch match = summary.match(report);
     require(match.hasMatch(), "check ends with its summary");
