@@ -12,41 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QXmlStreamReader>
-
-namespace {
-
-struct TMessage
-{
-    QString source;
-    QString translation;
-    bool finished = false;
-};
-
-QList<TMessage> messagesOf(const QString &path)
-{
-    QList<TMessage> messages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return messages;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == u"message") {
-            messages.append(TMessage());
-        } else if (reader.name() == u"source") {
-            messages.last().source = reader.readElementText();
-        } else if (reader.name() == u"translation") {
-            messages.last().finished = reader.attributes().value(QStringLiteral("type")).isEmpty();
-            messages.last().translation = reader.readElementText();
-        }
-    }
-    return messages;
-}
-
-} // namespace
+#include "TsMessages.h"
 
 class TestStudioTranslations : public QObject
 {
@@ -60,11 +26,11 @@ private slots:
 
 void TestStudioTranslations::everyMessageHasAFinishedTranslation()
 {
-    const QList<TMessage> messages = messagesOf(QStringLiteral(STUDIO_TS));
+    const QList<TTsMessage> messages = tsMessagesOf(QStringLiteral(STUDIO_TS));
     QVERIFY(!messages.isEmpty());
     QStringList inFile;
-    for (const TMessage &message : messages) {
-        QVERIFY2(message.finished && !message.translation.trimmed().isEmpty(), qPrintable(message.source));
+    for (const TTsMessage &message : messages) {
+        QVERIFY2(message.finished && !message.translations.join(u'\n').trimmed().isEmpty(), qPrintable(message.source));
         inFile << message.source;
     }
     // No message of the sources is missing from the file.
@@ -77,7 +43,7 @@ void TestStudioTranslations::everyMessageHasAFinishedTranslation()
     QVERIFY(lupdate.waitForFinished(60000));
     QCOMPARE(lupdate.exitCode(), 0);
     QStringList inSources;
-    for (const TMessage &message : messagesOf(fresh))
+    for (const TTsMessage &message : tsMessagesOf(fresh))
         inSources << message.source;
     inFile.sort();
     inSources.sort();
@@ -87,18 +53,18 @@ void TestStudioTranslations::everyMessageHasAFinishedTranslation()
 void TestStudioTranslations::translationsKeepThePlaceholders()
 {
     static const QRegularExpression placeholder(QStringLiteral("%[0-9n]|\\[\\*\\]"));
-    for (const TMessage &message : messagesOf(QStringLiteral(STUDIO_TS))) {
+    for (const TTsMessage &message : tsMessagesOf(QStringLiteral(STUDIO_TS))) {
         QStringList wanted;
         QStringList found;
         for (auto it = placeholder.globalMatch(message.source); it.hasNext();)
             wanted << it.next().captured();
-        for (auto it = placeholder.globalMatch(message.translation); it.hasNext();)
+        for (auto it = placeholder.globalMatch(message.translations.join(u'\n')); it.hasNext();)
             found << it.next().captured();
         wanted.removeDuplicates();
         found.removeDuplicates();
         wanted.sort();
         found.sort();
-        QVERIFY2(found == wanted, qPrintable(message.source + QStringLiteral(" -> ") + message.translation));
+        QVERIFY2(found == wanted, qPrintable(message.source + QStringLiteral(" -> ") + message.translations.join(u'\n')));
     }
 }
 

@@ -8,46 +8,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
+#include "TsMessages.h"
 
 #ifndef QUESTC_PROGRAM
 #error "QUESTC_PROGRAM names the questc binary"
 #endif
 
 namespace {
-
-struct TMessage
-{
-    QString source;
-    QStringList translations;
-    bool finished = false;
-};
-
-QList<TMessage> messagesOf(const QString &path)
-{
-    QList<TMessage> messages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return messages;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == u"message") {
-            messages.append(TMessage());
-        } else if (reader.isStartElement() && reader.name() == u"source") {
-            messages.last().source = reader.readElementText();
-        } else if (reader.isStartElement() && reader.name() == u"translation") {
-            const QString type = reader.attributes().value(QStringLiteral("type")).toString();
-            messages.last().finished = type.isEmpty();
-        } else if (reader.isStartElement() && reader.name() == u"numerusform") {
-            messages.last().translations << reader.readElementText();
-        } else if (reader.isCharacters() && !reader.isWhitespace() && !messages.isEmpty()
-                   && messages.last().translations.isEmpty()) {
-            messages.last().translations << reader.text().toString();
-        }
-    }
-    return messages;
-}
 
 struct TRun
 {
@@ -101,9 +68,9 @@ void TestQuestcTranslations::initTestCase()
 
 void TestQuestcTranslations::everyMessageHasAFinishedRussianTranslation()
 {
-    const QList<TMessage> messages = messagesOf(FTs);
+    const QList<TTsMessage> messages = tsMessagesOf(FTs);
     QVERIFY(!messages.isEmpty());
-    for (const TMessage &message : messages) {
+    for (const TTsMessage &message : messages) {
         QVERIFY2(message.finished, qPrintable(message.source));
         QVERIFY2(!message.translations.isEmpty(), qPrintable(message.source));
         for (const QString &translation : message.translations)
@@ -125,10 +92,10 @@ void TestQuestcTranslations::everyMessageHasAFinishedRussianTranslation()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QStringList inSources;
-    for (const TMessage &message : messagesOf(fresh))
+    for (const TTsMessage &message : tsMessagesOf(fresh))
         inSources << message.source;
     QStringList inFile;
-    for (const TMessage &message : messages)
+    for (const TTsMessage &message : messages)
         inFile << message.source;
     inSources.sort();
     inFile.sort();
@@ -139,7 +106,7 @@ void TestQuestcTranslations::translationsKeepThePlaceholders()
 {
     // A %1 lost or a "questc" renamed would garble the message.
     const QRegularExpression placeholder(u"%[0-9n]"_qs);
-    for (const TMessage &message : messagesOf(FTs)) {
+    for (const TTsMessage &message : tsMessagesOf(FTs)) {
         QStringList wanted;
         for (auto it = placeholder.globalMatch(message.source); it.hasNext();)
             wanted << it.next().captured();
@@ -216,7 +183,7 @@ void TestQuestcTranslations::messagesFollowTheUserLanguage()
 void TestQuestcTranslations::problemsAreNotCalledErrors()
 {
     qsizetype checked = 0;
-    for (const TMessage &message : messagesOf(FTs)) {
+    for (const TTsMessage &message : tsMessagesOf(FTs)) {
         if (!message.source.contains(u"problem"_qs))
             continue;
         ++checked;
