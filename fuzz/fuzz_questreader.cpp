@@ -6,11 +6,14 @@
 // any other bytes are the resource as they are. The reader is held to its
 // states: the entry index moves by one at most and only forwards, a finished
 // reader does nothing, and a text that does not parse changes nothing.
+// Sealed bytes are refused at the start unless whole; fuzz_sealedquest
+// reads them further.
 #include "Base64.h"
 #include "CodePage.h"
 #include "FuzzCheck.h"
 #include "QuestError.h"
 #include "QuestReader.h"
+#include "SealedQuest.h"
 #include "XmlDocument.h"
 
 #include <QByteArray>
@@ -19,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -51,7 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     inputs.prepend(QByteArray());  // the window's first send
 
     const qint32 entries = entryCount(resource);
-    TQuestReader reader(resource);
+    std::optional<TQuestReader> started;
+    try {
+        started.emplace(resource);
+    } catch (const ESealedQuestError &) {
+        require(isSealedQuest(resource), "only sealed bytes are refused at the start");
+        return 0;
+    }
+    TQuestReader &reader = *started;
+    if (reader.IsSealed())
+        return 0;
     for (const QByteArray &input : inputs) {
         const qint32 indexBefore = reader.Index();
         const TQuestState stateBefore = reader.State();
