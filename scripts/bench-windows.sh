@@ -21,8 +21,8 @@ fi
 out=build-bench/results
 mkdir -p "$out"
 source scripts/preset.sh
-qt=$(bash scripts/build-qt.sh windows --print-prefix)
-export "$qt"
+OSRIC_QT_WINDOWS=$(bash scripts/build-qt.sh windows --print-prefix)
+export OSRIC_QT_WINDOWS
 configure_preset windows "$build" -DOSRIC_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build --preset windows --parallel "$jobs" --target osricvantle bench_onelabel bench_firstframe_program \
     bench_firstframe_onelabel >/dev/null

@@ -13,8 +13,9 @@
 #
 #   scripts/build-qt.sh windows|linux [--print-prefix]
 #
-# --print-prefix only prints where that build is (or would be) kept, the same
-# way. OSRIC_JOBS, if set, is the number of parallel jobs (default: every core).
+# --print-prefix only prints where that build is (or would be) kept: the bare
+# path, which the shared cache seeder (shared/qt/seed-cache.sh) reads as it
+# stands. OSRIC_JOBS, if set, is the number of parallel jobs (default: every core).
 # The cache is $OSRIC_QT_CACHE, or /var/cache/osricvantle when that can be
 # written, or ~/.cache/osricvantle.
 set -euo pipefail
@@ -93,7 +94,7 @@ fi
 case "$target" in windows) flavour=mingw variable=OSRIC_QT_WINDOWS ;; linux) flavour=linux-static variable=OSRIC_QT_LINUX ;; esac
 prefix="$cache/qt-$upstream-$flavour-$key"
 if [ "$print_only" -eq 1 ]; then
-    echo "$variable=$prefix"
+    echo "$prefix"
     exit 0
 fi
 if [ -f "$prefix/.complete" ]; then
