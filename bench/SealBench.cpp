@@ -1,7 +1,9 @@
 // Send latency of a sealed quest against the same quest unsealed: the median
 // of many sends of a wrong answer (the costliest send: one derivation and
-// every slot tried), and the peak memory of the process. Prints one line per
-// form; the targets (about 0.25 s a sealed send, at most 64 MiB for the
+// every slot tried), and the peak memory of the process. Beside the wall time,
+// the CPU time of the sending thread: on a machine loaded by other work the
+// wall time counts the waits for a core, the CPU time what the send costs
+// where it has one. Prints one line per form; the targets (about 0.25 s a sealed send, at most 64 MiB for the
 // derivation) are read off by hand into docs/performance.md.
 #include "QuestReader.h"
 #include "SealedQuest.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -19,18 +22,39 @@ const QString kQuest = QStringLiteral(
     "<quests><quest><question>Первое</question><answers><answer value=\"дятел\"/><answer value=\"woodpecker\"/>"
     "</answers></quest><quest><question>Конец</question><answers/></quest></quests>");
 
-double medianSendMs(TQuestReader &reader, int rounds)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+struct TSendTimes
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+TSendTimes medianSend(TQuestReader &reader, int rounds)
 {
     reader.Process(QString());
-    QList<double> times;
+    QList<double> wall;
+    QList<double> cpu;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer timer;
+        const double cpuBefore = threadCpuMs();
         timer.start();
         reader.Process(QStringLiteral("не знаю"));
-        times << double(timer.nsecsElapsed()) / 1e6;
+        wall << double(timer.nsecsElapsed()) / 1e6;
+        cpu << threadCpuMs() - cpuBefore;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return {median(wall), median(cpu)};
 }
 
 double peakMiB()
@@ -48,14 +72,17 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     const QByteArray resource = encodeQuestResource(kQuest);
     TQuestReader plain(resource);
-    const double plainMs = medianSendMs(plain, rounds);
+    const TSendTimes plainTimes = medianSend(plain, rounds);
     const double beforeMiB = peakMiB();
     const TSealLimits limits = defaultSealLimits();
     TQuestReader sealed(sealQuest(questEntriesOf(resource), limits));
-    const double sealedMs = medianSendMs(sealed, rounds);
-    std::printf("unsealed: median send %.3f ms over %d sends; peak memory %.1f MiB\n", plainMs, rounds, beforeMiB);
-    std::printf("sealed (Argon2id, %llu passes, %llu MiB): median send %.1f ms over %d sends; peak memory %.1f MiB\n",
+    const TSendTimes sealedTimes = medianSend(sealed, rounds);
+    std::printf("unsealed: median send %.3f ms (CPU %.3f ms) over %d sends; peak memory %.1f MiB\n", plainTimes.wallMs,
+                plainTimes.cpuMs, rounds, beforeMiB);
+    std::printf("sealed (Argon2id, %llu passes, %llu MiB): median send %.1f ms (CPU %.1f ms) over %d sends; "
+                "peak memory %.1f MiB\n",
                 static_cast<unsigned long long>(limits.opslimit),
-                static_cast<unsigned long long>(limits.memlimit >> 20), sealedMs, rounds, peakMiB());
+                static_cast<unsigned long long>(limits.memlimit >> 20), sealedTimes.wallMs, sealedTimes.cpuMs, rounds,
+                peakMiB());
     return 0;
 }
