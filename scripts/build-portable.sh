@@ -23,10 +23,12 @@ export "$qt"
 mkdir -p build-portable
 # The xcb extension and xcb-util libraries and xkbcommon are linked in
 # (cmake/PortableLinux.cmake): lean desktops lack them.
-xkbcommon=$(bash scripts/build-xkbcommon.sh | tail -n1)
+# Its prefix reaches the preset as OSRIC_XKBCOMMON.
+OSRIC_XKBCOMMON=$(bash scripts/build-xkbcommon.sh | tail -n1)
+export OSRIC_XKBCOMMON
 # The static Qt has no Qt Test: no test programs here; the ordinary build
 # tests this game.
-configure_preset portable build-portable -DOSRIC_PORTABLE_XKBCOMMON="$xkbcommon" > build-portable/configure.log 2>&1 \
+configure_preset portable build-portable > build-portable/configure.log 2>&1 \
     || { tail -n 30 build-portable/configure.log >&2; exit 1; }
 cmake --build --preset portable --parallel "$jobs" "$@"
 echo "build-portable: build-portable/src/app/osricvantle, stripped (to hand out) in build-portable/src/app/stripped/osricvantle"
