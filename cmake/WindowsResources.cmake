@@ -2,8 +2,8 @@
 # the version information.
 
 # The application icon in every size the pictures have, packed by icopack;
-# 256 px only here, for Explorer's large and extra-large views (the window
-# itself never shows it that large).
+# 256 px for Explorer's large and extra-large views (the window itself never
+# shows it that large, so the embedded window icon stops at 128).
 set(OSRIC_WINDOWS_ICON "${PROJECT_BINARY_DIR}/osricvantle.ico")
 set(_osric_icon_pngs)
 foreach(size IN ITEMS 16 32 48 64 72 96 128 256)

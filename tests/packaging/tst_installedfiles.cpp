@@ -20,7 +20,7 @@ namespace {
 
 const QString prefix = QStringLiteral(OSRIC_INSTALL_PREFIX);
 // The sizes of resources/pictures/icon.
-const QList<int> iconSizes{16, 32, 48, 64, 72, 96, 128};
+const QList<int> iconSizes{16, 32, 48, 64, 72, 96, 128, 256};
 
 QString installed(const QString &relative)
 {
@@ -140,6 +140,7 @@ private slots:
     void desktopEntryHasTheMenuFields_data();
     void desktopEntryHasTheMenuFields();
     void desktopEntryStartsTheInstalledProgram();
+    void desktopEntryIconIsInstalledInEverySize_data();
     void desktopEntryIconIsInstalledInEverySize();
     void startupClassIsTheClassQtGivesTheWindow();
 
@@ -258,9 +259,17 @@ void TestInstalledFiles::desktopEntryStartsTheInstalledProgram()
     QVERIFY2(QFileInfo(command).isExecutable(), qPrintable(command));
 }
 
+void TestInstalledFiles::desktopEntryIconIsInstalledInEverySize_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("the game's") << desktopPath();
+    QTest::addRow("the studio's") << installed(u"share/applications/"_s + QStringLiteral(OSRIC_APP_ID) + u".Studio.desktop"_s);
+}
+
 void TestInstalledFiles::desktopEntryIconIsInstalledInEverySize()
 {
-    const QString icon = desktopEntry(desktopPath()).value(u"Icon"_s);
+    QFETCH(QString, entry);
+    const QString icon = desktopEntry(entry).value(u"Icon"_s);
     QCOMPARE(icon, QStringLiteral(OSRIC_APP_ID));
     const QDir hicolor(installed(u"share/icons/hicolor"_s));
     for (const int size : iconSizes) {

@@ -9,15 +9,24 @@
 # runs inside it under chroot. The test reads the caption, the first message
 # from the transcript (copied to the clipboard), answers wrongly in Cyrillic on
 # a Russian layout and with a compose sequence, rightly with typed Latin text,
-# and plays to the address. The game is packed twice,
-# so that it shows the quest of the second pack. A screenshot is left in
-# OUT-DIR. The prepared root is kept as a tarball beside the minimal one, so
-# later runs unpack it in seconds.
-#   portable-root.sh SUITE GAME TOOL QUEST OUT-DIR
+# and plays to the address. A screenshot is left in OUT-DIR. The prepared root
+# is kept as a tarball beside the minimal one, so later runs unpack it in
+# seconds.
+#   portable-root.sh SUITE QUEST OUT-DIR tool GAME TOOL
+#   portable-root.sh SUITE QUEST OUT-DIR studio STUDIO
+# The tool packs GAME twice, so that it shows the quest of the second pack.
+# Or the installed STUDIO (in PREFIX/bin) makes it through its menu, File ▸
+# Game for Linux…, from the game it finds beside itself, as an organiser
+# does with the package.
 # Exit 77 (skipped) with the reason when the root cannot be made: not root,
 # no debootstrap, or a suite the mirror does not serve.
 set -euo pipefail
-suite=$1 game=$2 tool=$3 quest=$4 out=$5
+suite=$1 quest=$2 out=$3 maker=$4
+case "$maker" in
+    tool) game=$5 tool=$6 name=$suite ;;
+    studio) studio=$5 name=$suite-studio ;;
+    *) echo "FAIL: unknown maker $maker"; exit 1 ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 cache="${HOME:-/root}/.cache/osricvantle-fresh-check"
@@ -44,7 +53,7 @@ cleanup() {
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     virtual_display_stop
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-    rm -rf "$root"
+    rm -rf "$root" "$root.home"
 }
 trap cleanup EXIT
 mount_in() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root$2"); }
@@ -84,37 +93,64 @@ qt=$(chroot "$root" sh -c 'dpkg -l | grep -c qt6' || true)
 [ "$qt" = 0 ] || fail "the root holds $qt packages of Qt 6"
 echo "the $suite root holds $(chroot "$root" sh -c 'dpkg -l | grep -c ^ii') packages, none of Qt"
 
+virtual_display_start -screen 0 1280x1024x24 -dpi 96 -noreset || fail "no virtual display"
+export LC_ALL=C.UTF-8
+
+# The window of process pid captioned caption, within 30 s; empty if none.
+window_of() {
+    local pid=$1 caption=$2 id name
+    for _ in $(seq 300); do
+        for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            name=$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+            [ "$name" = "$caption" ] && { echo "$id"; return; }
+        done
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+}
+
 # The organiser's game, under Russian names.
 player="/home/игрок"
 packed="$player/Игра на Пасху"
 mkdir -p "$root$player"
-# Packed twice: first with another quest, which the second pack replaces.
-"$tool" pack "$repo/tests/packaging/data/second-game.xml" -o "$root$player/earlier" --program "$game" \
-    > /dev/null || fail "pack failed"
-"$tool" pack "$quest" -o "$root$packed" --program "$root$player/earlier" > /dev/null || fail "pack failed"
-rm -f "$root$player/earlier"
-
-virtual_display_start -screen 0 1280x1024x24 -dpi 96 -noreset || fail "no virtual display"
-export LC_ALL=C.UTF-8
+if [ "$maker" = tool ]; then
+    # Packed twice: first with another quest, which the second pack replaces.
+    "$tool" pack "$repo/tests/packaging/data/second-game.xml" -o "$root$player/earlier" --program "$game" \
+        > /dev/null || fail "pack failed"
+    "$tool" pack "$quest" -o "$root$packed" --program "$root$player/earlier" > /dev/null || fail "pack failed"
+    rm -f "$root$player/earlier"
+else
+    # The studio's save dialog offers the quest's name in its folder; Enter
+    # takes it. A home of its own: no settings, no recovered work.
+    cp "$quest" "$root$packed.xml"
+    mkdir -m 700 "$root.home"
+    env -i DISPLAY="$DISPLAY" HOME="$root.home" XDG_RUNTIME_DIR="$root.home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        PATH=/usr/bin:/bin "$studio" "$root$packed.xml" > "$out/studio-$name.log" 2>&1 &
+    studio_pid=$!
+    pids+=("$studio_pid")
+    studio_window=$(window_of "$studio_pid" "Игра на Пасху.xml — Osric Vantle Studio")
+    [ -n "$studio_window" ] || fail "no studio window on the quest: $(cat "$out/studio-$name.log")"
+    xdotool windowactivate --sync "$studio_window" key --clearmodifiers ctrl+b
+    dialog=$(window_of "$studio_pid" "Game for Linux")
+    [ -n "$dialog" ] || fail "File ▸ Game for Linux… opened no save dialog"
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+    made=$(window_of "$studio_pid" "The Game Is Made")
+    [ -n "$made" ] || fail "the studio did not say the game is made (windows: $(xdotool search --onlyvisible --pid "$studio_pid" getwindowname %@ 2>/dev/null | tr '\n' ';'))"
+    [ -x "$root$packed" ] || fail "the studio said the game is made, but $packed is not there"
+    echo "the studio made $packed ($(stat -c %s "$root$packed") bytes)"
+    kill "$studio_pid"; wait "$studio_pid" 2>/dev/null || true
+fi
 
 mount_in proc /proc -t proc
 mount_in /dev /dev --bind
 mount_in /tmp/.X11-unix /tmp/.X11-unix --bind
 chroot "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/root LANG=C.UTF-8 \
-    PATH=/usr/local/bin:/usr/bin:/bin "$packed" > "$out/portable-$suite.log" 2>&1 &
+    PATH=/usr/local/bin:/usr/bin:/bin "$packed" > "$out/portable-$name.log" 2>&1 &
 game_pid=$!
 pids+=("$game_pid")
 
-window=
-for _ in $(seq 300); do
-    for id in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
-        name=$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
-        [ "$name" = "$caption" ] && window=$id
-    done
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window came: $(cat "$out/portable-$suite.log")"
-    sleep 0.1
-done
+window=$(window_of "$game_pid" "$caption")
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window came: $(cat "$out/portable-$name.log")"
 [ -n "$window" ] || fail "no window captioned \"$caption\" after 30 s"
 echo "window \"$caption\" is up"
 
@@ -166,6 +202,6 @@ answer "mukha"
 answer "Yolka"
 text=$(transcript)
 grep -qF ": Лодочная станция у старого моста, квадрат В4" <<< "$text" || fail "the address did not come: $text"
-import -window root "$out/portable-$suite.png" 2>/dev/null || true
-echo "played to the address; screenshot in $out/portable-$suite.png"
+import -window root "$out/portable-$name.png" 2>/dev/null || true
+echo "played to the address; screenshot in $out/portable-$name.png"
 printf '%s\n' "$text" | sed 's/^/  | /'
