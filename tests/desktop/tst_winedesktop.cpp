@@ -4,12 +4,14 @@
 // runs it with the paths of its programs in the environment.
 #include "XSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -23,6 +25,11 @@ namespace {
 const QString kMainCaption = u"VemoChat: Osric Vantle"_s;
 const QString kErrorCaption = u"Ошибка!"_s;
 const QString kWrongAnswer = u"> Неверный ответ!!!"_s;
+const QString kLatinFirst = u"Osric Vantle - Первый вопрос: без рук, без ног, а ворота открывает. Кто это? (wind)"_s;
+const QString kLatinSecond = u"Osric Vantle - Верно! Куда всегда смотрит стрелка компаса? (north)"_s;
+const QString kCyrillicFirst = u"Osric Vantle - Первый вопрос: без рук, без ног, а ворота открывает. Кто это?"_s;
+const QString kCyrillicSecond = u"Osric Vantle - Верно! Куда всегда смотрит стрелка компаса?"_s;
+const QString kAddress = u"Старый город, дом 1, квадрат А1"_s;
 // A fresh prefix is made on the first start, which takes Wine a while.
 constexpr int kFirstWait = 60000;
 constexpr int kWait = 30000;
@@ -86,21 +93,28 @@ private slots:
     void cleanup();
 
     void gameOpensUnderItsCaptionOnTheFirstMessage();
+    void typedAnswersLeadToTheAddressAndCloseTheInput_data();
     void typedAnswersLeadToTheAddressAndCloseTheInput();
+    void studioOpensARussianNamedQuestAndMakesAGameForWindows();
     void failedSendShowsTheErrorBoxAndTheGameGoesOn();
 
 private:
-    std::unique_ptr<QProcess> startGame(const QString &exe);
+    std::unique_ptr<QProcess> startGame(const QString &exe, const QStringList &arguments = {});
     void stopWine();
     std::optional<qulonglong> waitForChat(int timeout = kWait);
     QByteArray copyOfTranscript(qulonglong chat);
     QStringList transcript(qulonglong chat) { return textsOf(copyOfTranscript(chat)); }
     QString windowsShortDate();
     void send(qulonglong chat, const QString &answer);
+    QStringList waitForTranscript(qulonglong chat, const QStringList &expected);
+    void playToTheAddress(const QString &first, const QStringList &exchanges);
+    QString gameOf(const QString &kind);
 
     TXSession FX;
     QProcessEnvironment FWine;
     QString FRun, FPrefix, FGame, FLatinGame, FFailingSendGame, FQuestc, FQuest;
+    QString FLatinQuest, FCyrillicQuest, FStudioPack, FStudio;
+    QTemporaryDir FWork;
     std::unique_ptr<QProcess> FGameProcess;
     bool FStarted = false;
 };
@@ -115,20 +129,34 @@ void TestWineDesktop::initTestCase()
     FFailingSendGame = given.value(u"OSRIC_WINE_GAME_FAILING_SEND"_s);
     FQuestc = given.value(u"OSRIC_QUESTC"_s);
     FQuest = given.value(u"OSRIC_QUEST"_s);
+    FLatinQuest = given.value(u"OSRIC_WINE_QUEST_LATIN"_s);
+    FCyrillicQuest = given.value(u"OSRIC_WINE_QUEST_CYRILLIC"_s);
+    FStudioPack = given.value(u"OSRIC_STUDIO_PACK"_s);
+    FStudio = given.value(u"OSRIC_WINE_STUDIO"_s);
     if (FGame.isEmpty())
         QSKIP("No Windows game given: the Windows build's ctest (ctest --test-dir build-windows) runs this test "
               "with OSRIC_WINE_GAME and the rest set");
-    for (const QString &path : {FRun, FGame, FLatinGame, FFailingSendGame, FQuestc, FQuest})
+    for (const QString &path : {FRun, FGame, FLatinGame, FFailingSendGame, FQuestc, FQuest, FLatinQuest, FCyrillicQuest,
+                                FStudioPack, FStudio})
         QVERIFY2(!path.isEmpty() && QFileInfo::exists(path),
                  qPrintable(u"not there: '"_s + path + u"' (OSRIC_WINE_RUN, OSRIC_WINE_GAME, OSRIC_WINE_GAME_LATIN, "
-                                                       "OSRIC_WINE_GAME_FAILING_SEND, OSRIC_QUESTC and OSRIC_QUEST "
-                                                       "name the script, the games, the tool and the quest)"_s));
+                                                       "OSRIC_WINE_GAME_FAILING_SEND, OSRIC_QUESTC, OSRIC_QUEST, "
+                                                       "OSRIC_WINE_QUEST_LATIN, OSRIC_WINE_QUEST_CYRILLIC, "
+                                                       "OSRIC_STUDIO_PACK and OSRIC_WINE_STUDIO name the script, "
+                                                       "the games, the tool, the quests, the studio's packing and "
+                                                       "the studio)"_s));
+    QVERIFY(FWork.isValid());
     QVERIFY2(!FPrefix.isEmpty(), "OSRIC_WINE_PREFIX names no Wine prefix");
 
     const TXSession::TStart up = FX.start();
     if (up.status == TXSession::TStatus::Skip)
         QSKIP(qPrintable(up.why));
     QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
+    // Cyrillic letters on keys of their own: xdotool would otherwise lend
+    // each one a spare key for the moment of its press, and the Windows
+    // program reads back whatever letter that key had first.
+    const TXSession::TOutput layout = FX.run(u"setxkbmap"_s, {u"-layout"_s, u"us,ru"_s});
+    QVERIFY2(layout.exitCode == 0, layout.err.constData());
 
     // The game picks the Windows platform itself; no Qt variable of the
     // caller's reaches it.
@@ -171,12 +199,12 @@ void TestWineDesktop::cleanup()
     stopWine();
 }
 
-std::unique_ptr<QProcess> TestWineDesktop::startGame(const QString &exe)
+std::unique_ptr<QProcess> TestWineDesktop::startGame(const QString &exe, const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(FWine);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(FRun, {FPrefix, exe});
+    process->start(FRun, QStringList{FPrefix, exe} + arguments);
     process->waitForStarted();
     return process;
 }
@@ -278,39 +306,88 @@ void TestWineDesktop::gameOpensUnderItsCaptionOnTheFirstMessage()
     QCOMPARE(FGameProcess->exitCode(), 0);
 }
 
-void TestWineDesktop::typedAnswersLeadToTheAddressAndCloseTheInput()
+QStringList TestWineDesktop::waitForTranscript(qulonglong chat, const QStringList &expected)
 {
-    const QString first = u"Osric Vantle - Первый вопрос: без рук, без ног, а ворота открывает. Кто это? (wind)"_s;
-    const QString second = u"Osric Vantle - Верно! Куда всегда смотрит стрелка компаса? (north)"_s;
-    const QString address = u"Старый город, дом 1, квадрат А1"_s;
+    // A sealed game derives a key for each answer before it replies.
+    QStringList seen = transcript(chat);
+    for (QDeadlineTimer deadline(kWait); seen != expected && !deadline.hasExpired(); seen = transcript(chat))
+        QThread::msleep(300);
+    return seen;
+}
 
-    FGameProcess = startGame(FLatinGame);
+// Plays the running game: each typed answer with the reply it gets, then a
+// last answer that the ended game takes no more.
+void TestWineDesktop::playToTheAddress(const QString &first, const QStringList &exchanges)
+{
     const auto chat = waitForChat();
     QVERIFY(chat);
     FX.waitForFrame(*chat);
     QStringList expected{first};
     QCOMPARE(transcript(*chat), expected);
-
-    // A wrong answer keeps the question.
-    send(*chat, u"south"_s);
-    expected << u"Vemo - south"_s << kWrongAnswer;
-    QCOMPARE(transcript(*chat), expected);
-
-    // Compared trimmed and lower-cased; echoed as typed.
-    send(*chat, u"  WIND "_s);
-    expected << u"Vemo -   WIND "_s << second;
-    QCOMPARE(transcript(*chat), expected);
-
-    // An accepted answer written with a capital matches a typed one without.
-    send(*chat, u"nord"_s);
-    expected << u"Vemo - nord"_s << address;
-    QCOMPARE(transcript(*chat), expected);
-
+    for (qsizetype i = 0; i + 1 < exchanges.size(); i += 2) {
+        send(*chat, exchanges.at(i));
+        expected << u"Vemo - "_s + exchanges.at(i) << exchanges.at(i + 1);
+        QCOMPARE(waitForTranscript(*chat, expected), expected);
+    }
     // Over: nothing typed reaches the transcript any more.
     send(*chat, u"more"_s);
     FX.keys(*chat, {u"Return"_s});
     QCOMPARE(transcript(*chat), expected);
     QVERIFY(FGameProcess->state() == QProcess::Running);
+}
+
+// The game of a row: built with its quest, or packed from it here as the
+// organisers do.
+QString TestWineDesktop::gameOf(const QString &kind)
+{
+    if (kind == u"embedded")
+        return FLatinGame;
+    QProcess pack;
+    pack.setProcessChannelMode(QProcess::MergedChannels);
+    QString game;
+    if (kind == u"studio") {
+        game = FWork.filePath(u"studio.exe"_s);
+        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+        offscreen.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        pack.setProcessEnvironment(offscreen);
+        pack.start(FStudioPack, {FLatinQuest, game, FGame});
+    } else {
+        game = FWork.filePath(u"sealed.exe"_s);
+        pack.start(FQuestc, {u"pack"_s, FCyrillicQuest, u"-o"_s, game, u"--program"_s, FGame, u"--seal"_s});
+    }
+    if (!pack.waitForFinished(kFirstWait) || pack.exitStatus() != QProcess::NormalExit || pack.exitCode() != 0) {
+        qWarning("%s", pack.readAll().constData());
+        return {};
+    }
+    return game;
+}
+
+void TestWineDesktop::typedAnswersLeadToTheAddressAndCloseTheInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("first");
+    // Typed, then the reply, in turn.
+    QTest::addColumn<QStringList>("exchanges");
+    // A wrong answer keeps the question; answers are compared trimmed and
+    // lower-cased and echoed as typed; an accepted answer written with a
+    // capital matches a typed one without.
+    const QStringList latin{u"south"_s, kWrongAnswer, u"  WIND "_s, kLatinSecond, u"nord"_s, kAddress};
+    QTest::newRow("built with its quest") << u"embedded"_s << kLatinFirst << latin;
+    QTest::newRow("made by the studio") << u"studio"_s << kLatinFirst << latin;
+    QTest::newRow("sealed, Cyrillic answers")
+        << u"sealed"_s << kCyrillicFirst
+        << QStringList{u"юг"_s, kWrongAnswer, u"  ВЕТЕР "_s, kCyrillicSecond, u"норд"_s, kAddress};
+}
+
+void TestWineDesktop::typedAnswersLeadToTheAddressAndCloseTheInput()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, first);
+    QFETCH(QStringList, exchanges);
+    const QString game = gameOf(kind);
+    QVERIFY(!game.isEmpty());
+    FGameProcess = startGame(game);
+    playToTheAddress(first, exchanges);
 }
 
 void TestWineDesktop::failedSendShowsTheErrorBoxAndTheGameGoesOn()
@@ -337,6 +414,51 @@ void TestWineDesktop::failedSendShowsTheErrorBoxAndTheGameGoesOn()
     QCOMPARE(seen.count(kErrorCaption), 0);
     QCOMPARE(seen.count(kMainCaption), 1);
     QVERIFY(FGameProcess->state() == QProcess::Running);
+}
+
+void TestWineDesktop::studioOpensARussianNamedQuestAndMakesAGameForWindows()
+{
+    // A quest in a Russian-named folder of the prefix's drive C:, named on
+    // the studio's command line as Explorer passes a double-clicked file.
+    const QString folder = QDir(FPrefix).filePath(u"drive_c/osric-studio/Квесты"_s);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(FCyrillicQuest, folder + u"/пример квеста.xml"_s));
+    FGameProcess = startGame(FStudio, {u"C:\\osric-studio\\Квесты\\пример квеста.xml"_s});
+    const auto alive = [&] { return FGameProcess->state() == QProcess::Running; };
+    auto seen = [&] {
+        QStringList captions;
+        for (const qulonglong window : FX.visibleWindows())
+            captions.append(FX.caption(window));
+        return u"windows: "_s + captions.join(u" | "_s);
+    };
+    const auto window = FX.waitForWindow(u"пример квеста.xml — Osric Vantle Studio"_s, alive, std::nullopt, kFirstWait);
+    QVERIFY2(window, qPrintable(seen()));
+    FX.waitForFrame(*window);
+
+    // File > Game for Windows…: the save dialog offers the quest's folder;
+    // the name is typed.
+    FX.keys(*window, {u"ctrl+shift+b"_s});
+    const auto dialog = FX.waitForWindow(u"Game for Windows"_s, alive, std::nullopt);
+    QVERIFY2(dialog, qPrintable(seen()));
+    FX.waitForFrame(*dialog);
+    FX.keys(*dialog, {u"ctrl+a"_s});
+    FX.type(*dialog, u"игра для игроков"_s);
+    FX.keys(*dialog, {u"Return"_s});
+    const auto made = FX.waitForWindow(u"The Game Is Made"_s, alive, std::nullopt, kFirstWait);
+    QVERIFY2(made, qPrintable(seen()));
+    const QString game = folder + u"/игра для игроков.exe"_s;
+    QVERIFY2(QFileInfo(game).size() > 0, qPrintable(QDir(folder).entryList(QDir::Files).join(u", "_s)));
+    FX.keys(*made, {u"Return"_s});
+
+    // Closed with nothing changed, the studio ends with 0.
+    FX.keys(*window, {u"alt+F4"_s});
+    QVERIFY(FGameProcess->waitForFinished(kWait));
+    QCOMPARE(FGameProcess->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(FGameProcess->exitCode(), 0);
+
+    FGameProcess = startGame(game);
+    playToTheAddress(kCyrillicFirst, {u"ветер"_s, kCyrillicSecond, u"север"_s, kAddress});
 }
 
 QTEST_GUILESS_MAIN(TestWineDesktop)
