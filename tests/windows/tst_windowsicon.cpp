@@ -85,7 +85,8 @@ void TestWindowsIcon::iconHasEverySize_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<int>("side");
     const QList<std::pair<const char *, QString>> programs = {
-        {"the game", QStringLiteral(OSRIC_GAME)}, {"the tool", QStringLiteral(OSRIC_QUEST_TOOL)}};
+        {"the game", QStringLiteral(OSRIC_GAME)}, {"the tool", QStringLiteral(OSRIC_QUEST_TOOL)},
+        {"the studio", QStringLiteral(OSRIC_STUDIO)}};
     for (const auto &[name, path] : programs) {
         for (const int side : {16, 32, 48, 64, 72, 96, 128, 256})
             QTest::addRow("%s, %d px", name, side) << path << side;
