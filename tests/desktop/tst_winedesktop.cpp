@@ -125,10 +125,7 @@ void TestWineDesktop::initTestCase()
                                                        "name the script, the games, the tool and the quest)"_s));
     QVERIFY2(!FPrefix.isEmpty(), "OSRIC_WINE_PREFIX names no Wine prefix");
 
-    const TXSession::TStart up = FX.start();
-    if (up.status == TXSession::TStatus::Skip)
-        QSKIP(qPrintable(up.why));
-    QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
+    OSRIC_START_X_SESSION(FX);
 
     // The game picks the Windows platform itself; no Qt variable of the
     // caller's reaches it.
