@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QThread>
@@ -76,6 +77,34 @@ void applyGameStyle(QWidget *window)
     for (QWidget *child : window->findChildren<QWidget *>())
         child->setStyle(style);
 }
+
+// A list's word wrap breaks only between words: a word wider than the list
+// (a long answer) would be cut. Shown, a word longer than kLongWord may break
+// anywhere after its first kLongWord characters; the item's text, which
+// Ctrl+C copies, is left as it is.
+class TBreakingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        constexpr int kLongWord = 16;
+        QString shown;
+        int run = 0;
+        for (const QChar ch : std::as_const(option->text)) {
+            if (ch.isSpace()) {
+                run = 0;
+            } else if (!ch.isLowSurrogate() && ++run > kLongWord) {
+                shown += QChar(0x200B);  // zero width space
+            }
+            shown += ch;
+        }
+        option->text = shown;
+    }
+};
 
 } // namespace
 
@@ -128,6 +157,8 @@ void TStudioWindow::buildWidgets()
     FEntryList->setDragDropMode(QAbstractItemView::InternalMove);
     FEntryList->setDefaultDropAction(Qt::MoveAction);
     FEntryList->setWordWrap(true);
+    FEntryList->setItemDelegate(new TBreakingDelegate(FEntryList));
+    FEntryList->setTextElideMode(Qt::ElideNone);
     FEntryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(FEntryList, &QListWidget::currentRowChanged, this, [this] {
         if (!FShowing)
@@ -271,6 +302,7 @@ void TStudioWindow::buildWidgets()
     FFindingList->setResizeMode(QListView::Adjust);
     FFindingList->setUniformItemSizes(false);
     FFindingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFindingList->setItemDelegate(new TBreakingDelegate(FFindingList));
     FFindingList->setAccessibleDescription(tr("What check finds in the quest; choose one to go to its place"));
     connect(FFindingList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int line = item->data(Qt::UserRole).toInt();

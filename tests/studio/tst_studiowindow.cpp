@@ -19,10 +19,12 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -80,6 +82,24 @@ void typeEntry(TStudioWindow &window, const QString &message, const QStringList 
         child<QCheckBox>(window, "AnyAnswer")->click();
 }
 
+// The height of text laid out letter by letter into width, line under line
+// as a list lays out an item's text: the least any wrap that shows it all takes.
+int packedHeight(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return qFloor(height);
+}
+
 QStringList entryTexts(TStudioWindow &window)
 {
     QStringList texts;
@@ -103,6 +123,8 @@ private slots:
     void answerTesterUsesTheGameMatching_data();
     void answerTesterUsesTheGameMatching();
     void everyControlHasAnAccessibleName();
+    void longFindingsWrapInANarrowWindow_data();
+    void longFindingsWrapInANarrowWindow();
     void sealChoiceIsAMenuItemThatIsRemembered();
     void packWritesAGameThatCarriesTheQuest_data();
     void packWritesAGameThatCarriesTheQuest();
@@ -240,6 +262,46 @@ void TestStudioWindow::everyControlHasAnAccessibleName()
             unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+}
+
+void TestStudioWindow::longFindingsWrapInANarrowWindow_data()
+{
+    QTest::addColumn<QString>("finding");
+
+    // Both in one list: a word wider than the panel must not widen it for the others.
+    QTest::addRow("a long sentence wraps between its words") << u"mixes Latin and Cyrillic"_qs;
+    QTest::addRow("a word wider than the panel wraps inside it") << u"is written with"_qs;
+}
+
+void TestStudioWindow::longFindingsWrapInANarrowWindow()
+{
+    QFETCH(QString, finding);
+
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Что шумит в лесу?"),
+                                    {QStringLiteral("сoсна"), QStringLiteral("ёлкаабвгдежзийклмнопрстуфхцчшщъыьэюяабвгдежзийклмнопрстуфхцчшщъыьэюя")},
+                                    false}
+                     << TQuestEntry{QStringLiteral("Конец"), {}, true};
+    window.model().reset(document);
+    window.resize(340, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.checkNow();
+    auto *list = child<QListWidget>(window, "Findings");
+    QListWidgetItem *item = nullptr;
+    for (int i = 0; i < list->count() && !item; ++i) {
+        if (list->item(i)->text().contains(finding))
+            item = list->item(i);
+    }
+    QVERIFY(item);
+    // No wider than the panel, and tall enough for all of the text.
+    QTRY_VERIFY(list->visualItemRect(item).width() <= list->viewport()->width());
+    const QRect shown = list->visualItemRect(item);
+    const int needed = packedHeight(item->text(), list->font(), shown.width());
+    QVERIFY2(needed <= shown.height() && needed > list->fontMetrics().height(),
+             qPrintable(u"%1 px high, the text needs %2"_qs.arg(shown.height()).arg(needed)));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
 }
 
 void TestStudioWindow::sealChoiceIsAMenuItemThatIsRemembered()
