@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
@@ -32,10 +34,14 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -71,6 +77,34 @@ void applyGameStyle(QWidget *window)
     for (QWidget *child : window->findChildren<QWidget *>())
         child->setStyle(style);
 }
+
+// A list's word wrap breaks only between words: a word wider than the list
+// (a long answer) would be cut. Shown, a word longer than kLongWord may break
+// anywhere after its first kLongWord characters; the item's text, which
+// Ctrl+C copies, is left as it is.
+class TBreakingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        constexpr int kLongWord = 16;
+        QString shown;
+        int run = 0;
+        for (const QChar ch : std::as_const(option->text)) {
+            if (ch.isSpace()) {
+                run = 0;
+            } else if (!ch.isLowSurrogate() && ++run > kLongWord) {
+                shown += QChar(0x200B);  // zero width space
+            }
+            shown += ch;
+        }
+        option->text = shown;
+    }
+};
 
 } // namespace
 
@@ -123,6 +157,8 @@ void TStudioWindow::buildWidgets()
     FEntryList->setDragDropMode(QAbstractItemView::InternalMove);
     FEntryList->setDefaultDropAction(Qt::MoveAction);
     FEntryList->setWordWrap(true);
+    FEntryList->setItemDelegate(new TBreakingDelegate(FEntryList));
+    FEntryList->setTextElideMode(Qt::ElideNone);
     FEntryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(FEntryList, &QListWidget::currentRowChanged, this, [this] {
         if (!FShowing)
@@ -260,7 +296,13 @@ void TStudioWindow::buildWidgets()
     FFindingList = new QListWidget;
     FFindingList->setObjectName(QStringLiteral("Findings"));
     FFindingList->setAccessibleName(tr("Findings"));
+    // A long finding wraps to the panel's width and is read whole.
     FFindingList->setWordWrap(true);
+    FFindingList->setTextElideMode(Qt::ElideNone);
+    FFindingList->setResizeMode(QListView::Adjust);
+    FFindingList->setUniformItemSizes(false);
+    FFindingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFindingList->setItemDelegate(new TBreakingDelegate(FFindingList));
     FFindingList->setAccessibleDescription(tr("What check finds in the quest; choose one to go to its place"));
     connect(FFindingList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int line = item->data(Qt::UserRole).toInt();
@@ -305,6 +347,16 @@ void TStudioWindow::buildActions()
     file->addSeparator();
     add(file, tr("Game for &Linux…"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { makeGame(false); });
     add(file, tr("Game for &Windows…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { makeGame(true); });
+    FSealAction = file->addAction(tr("S&eal the Answers"));
+    FSealAction->setObjectName(QStringLiteral("SealAnswers"));
+    FSealAction->setCheckable(true);
+    FSealAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
+    FSealAction->setStatusTip(tr("Games made are sealed: the answers and the messages after the first cannot be read "
+                                 "from the file, and packing takes a few seconds"));
+    FSealAction->setToolTip(FSealAction->statusTip());
+    FSealAction->setChecked(QSettings().value(QStringLiteral("pack/seal"), false).toBool());
+    connect(FSealAction, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(QStringLiteral("pack/seal"), on); });
     file->addSeparator();
     add(file, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -345,6 +397,17 @@ void TStudioWindow::buildActions()
     add(edit, tr("Add &Answer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] { FAddAnswer->click(); });
     edit->addSeparator();
     add(edit, tr("Read the &Text as Entries"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { readTextAsEntries(); });
+    // The panes have no label to reach them by.
+    edit->addSeparator();
+    add(edit, tr("Go to the E&ntries"), QKeySequence(Qt::CTRL | Qt::Key_1), [this] {
+        if (!FTextMode)
+            FEntryList->setFocus();
+    });
+    add(edit, tr("Go to the &Findings"), QKeySequence(Qt::CTRL | Qt::Key_2), [this] {
+        if (auto *dock = findChild<QDockWidget *>(QStringLiteral("FindingsDock")))
+            dock->show();
+        FFindingList->setFocus();
+    });
 
     QMenu *playMenu = menuBar()->addMenu(tr("&Play"));
     add(playMenu, tr("Play from the &First Entry"), QKeySequence(Qt::Key_F5), [this] { play(false); });
@@ -519,7 +582,8 @@ bool TStudioWindow::askToSave()
 
 void TStudioWindow::closeEvent(QCloseEvent *event)
 {
-    if (!askToSave()) {
+    // Not while a game is being written.
+    if (FPacking || !askToSave()) {
         event->ignore();
         return;
     }
@@ -737,29 +801,61 @@ void TStudioWindow::play(bool fromSelected)
     game->activateWindow();
 }
 
-int TStudioWindow::packGame(const QString &output, const QString &program, QString *report)
+int TStudioWindow::packGame(const QString &output, const QString &program, QString *report, bool seal)
 {
-    QByteArray out;
-    QByteArray err;
-    QBuffer outBuffer(&out);
-    QBuffer errBuffer(&err);
-    outBuffer.open(QIODevice::WriteOnly);
-    errBuffer.open(QIODevice::WriteOnly);
-    TQuestcIo io;
-    io.out = &outBuffer;
-    io.err = &errBuffer;
-    io.program = QStringLiteral("osricvantle-quest");
-    io.folder = QCoreApplication::applicationDirPath();
     QStringList arguments{QStringLiteral("pack"), FFileName, QStringLiteral("-o"), output};
     if (!program.isEmpty())
         arguments << QStringLiteral("--program") << program;
-    const int status = runQuestc(arguments, io);
-    *report = QString::fromUtf8(out + err).trimmed();
-    return status;
+    if (seal)
+        arguments << QStringLiteral("--seal");
+    const QString folder = QCoreApplication::applicationDirPath();
+    // The run touches no widget: its arguments are copies, its buffers its own,
+    // and what it said is read once the thread has ended.
+    struct TPackRun
+    {
+        int status = qeProblems;
+        QByteArray said;
+    };
+    const auto run = std::make_shared<TPackRun>();
+    const std::unique_ptr<QThread> thread(QThread::create([run, arguments, folder] {
+        QByteArray out;
+        QByteArray err;
+        QBuffer outBuffer(&out);
+        QBuffer errBuffer(&err);
+        outBuffer.open(QIODevice::WriteOnly);
+        errBuffer.open(QIODevice::WriteOnly);
+        TQuestcIo io;
+        io.out = &outBuffer;
+        io.err = &errBuffer;
+        io.program = QStringLiteral("osricvantle-quest");
+        io.folder = folder;
+        run->status = runQuestc(arguments, io);
+        run->said = out + err;
+    }));
+    QProgressDialog busy(seal ? tr("Sealing the answers and packing the game…") : tr("Packing the game…"), QString(), 0, 0, this);
+    busy.setObjectName(QStringLiteral("PackingBusy"));
+    busy.setWindowTitle(tr("Making the Game"));
+    busy.setAccessibleName(tr("Making the game"));
+    busy.setWindowModality(Qt::WindowModal);
+    busy.setCancelButton(nullptr);
+    busy.setMinimumDuration(0);
+    QEventLoop loop;
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    FPacking = true;
+    thread->start();
+    busy.show();
+    loop.exec();
+    thread->wait();
+    FPacking = false;
+    busy.reset();
+    *report = QString::fromUtf8(run->said).trimmed();
+    return run->status;
 }
 
 void TStudioWindow::makeGame(bool windows)
 {
+    if (FPacking)
+        return;
     checkNow();
     if (FTextMode || std::any_of(FFindings.cbegin(), FFindings.cend(), [](const TDiagnostic &d) { return d.severity == TSeverity::Error; })) {
         QMessageBox::warning(this, tr("Cannot Make the Game"),
@@ -780,7 +876,7 @@ void TStudioWindow::makeGame(bool windows)
     if (!windows && output.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
         output.chop(4);
     QString report;
-    const int status = packGame(output, QString(), &report);
+    const int status = packGame(output, QString(), &report, FSealAction->isChecked());
     if (status != 0) {
         QMessageBox::warning(this, tr("The Game Was Not Made"), report);
         return;

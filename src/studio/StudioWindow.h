@@ -41,9 +41,11 @@ public:
     // The game window of the last Play, while it is open.
     QWidget *playWindow() const { return FPlay; }
     // Packs the quest into a copy of program (empty: the game installed
-    // beside the studio) as `pack` does; returns the tool's exit code and
-    // sets report to what it said.
-    int packGame(const QString &output, const QString &program, QString *report);
+    // beside the studio) as `pack` does, sealed as `pack --seal` when seal
+    // is set; returns the tool's exit code and sets report to what it said.
+    // The tool runs on a thread of its own under a busy box, so the window
+    // goes on drawing while sealing takes its seconds.
+    int packGame(const QString &output, const QString &program, QString *report, bool seal = false);
     // The recovery copy of unsaved work, where it is written.
     QString recoveryPath() const;
     // Offers the recovery copy that a run which ended without saving left.
@@ -103,5 +105,7 @@ private:
     QPlainTextEdit *FText = nullptr;
     QMenu *FRecentMenu = nullptr;
     QAction *FSaveAction = nullptr;
+    QAction *FSealAction = nullptr;
+    bool FPacking = false;
     QPointer<QWidget> FPlay;
 };

@@ -85,24 +85,16 @@ private slots:
     void closedStandardDescriptorsDoNotHang();
 
 private:
-    std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments = {},
-                                    const QProcessEnvironment *environment = nullptr);
     QList<qulonglong> visibleWindowsOf(const QProcess &program) { return FX.visibleWindows(program.processId()); }
     std::optional<qulonglong> startAndWaitFor(const QString &program, const QString &typed, const QString &caption);
 
     TXSession FX;
-    QProcessEnvironment FEnvironment;
     std::unique_ptr<QProcess> FProgram;
 };
 
 void TestDesktop::initTestCase()
 {
-    const TXSession::TStart up = FX.start();
-    if (up.status == TXSession::TStatus::Skip)
-        QSKIP(qPrintable(up.why));
-    QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
-    FEnvironment = FX.environment();
-    FEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    OSRIC_START_X_SESSION(FX);
 }
 
 void TestDesktop::cleanupTestCase()
@@ -115,23 +107,13 @@ void TestDesktop::cleanup()
     endProcess(FProgram);
 }
 
-std::unique_ptr<QProcess> TestDesktop::start(const QString &program, const QStringList &arguments,
-                                             const QProcessEnvironment *environment)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment ? *environment : FEnvironment);
-    process->start(program, arguments);
-    process->waitForStarted();
-    return process;
-}
-
 // Starts program and waits for its window of that caption, first sending
 // typed as an answer in the chat window when it is not empty; none if the
 // chat window to type into does not come.
 std::optional<qulonglong> TestDesktop::startAndWaitFor(const QString &program, const QString &typed,
                                                        const QString &caption)
 {
-    FProgram = start(program);
+    FProgram = FX.launch(program);
     if (!typed.isEmpty()) {
         const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
         if (!chat)
@@ -249,7 +231,7 @@ void TestDesktop::everyWindowOffersOnlyItsButtons()
 
 void TestDesktop::frameIsCentredInTheWorkArea()
 {
-    FProgram = start(QString::fromUtf8(PROGRAM));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM));
     const auto window = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(window);
     FX.waitForFrame(*window);
@@ -264,7 +246,7 @@ void TestDesktop::frameIsCentredInTheWorkArea()
 
 void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 {
-    FProgram = start(QString::fromUtf8(PROGRAM_FAILING_SEND));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM_FAILING_SEND));
     const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     FX.waitForFrame(*chat);
@@ -306,7 +288,7 @@ void TestDesktop::errorBoxStandsOverTheChatWindowWhichStaysUsable()
 
 void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds()
 {
-    FProgram = start(QString::fromUtf8(PROGRAM));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM));
     const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     FX.type(*chat, u"abc"_s);
@@ -330,7 +312,7 @@ void TestDesktop::typedTextLandsInTheInputBoxAndTheTranscriptCopiesWithLineEnds(
 
 void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 {
-    FProgram = start(QString::fromUtf8(PROGRAM_ONE_ENTRY));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM_ONE_ENTRY));
     const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -343,7 +325,7 @@ void TestDesktop::oneEntryQuestStartsOnTheTabStrip()
 
 void TestDesktop::disabledOkButtonReadsAtThreeToOne()
 {
-    FProgram = start(QString::fromUtf8(PROGRAM));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM));
     const auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
@@ -411,14 +393,14 @@ void TestDesktop::qtOptionsChangeNothing()
         }
         return image;
     };
-    FProgram = start(QString::fromUtf8(PROGRAM));
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM));
     auto chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY(chat);
     QThread::msleep(300);
     const QImage plain = masked(FX.shot(*chat));
     endProcess(FProgram);
 
-    FProgram = start(QString::fromUtf8(PROGRAM), options);
+    FProgram = FX.launch(QString::fromUtf8(PROGRAM), options);
     chat = FX.waitForWindow(*FProgram, kMainCaption);
     QVERIFY2(chat, "the window did not come up under its own caption");
     QThread::msleep(300);
@@ -430,7 +412,7 @@ void TestDesktop::qtOptionsChangeNothing()
 
 void TestDesktop::closedStandardDescriptorsDoNotHang()
 {
-    QProcessEnvironment environment = FEnvironment;
+    QProcessEnvironment environment = FX.qtEnvironment();
     environment.remove(u"XDG_RUNTIME_DIR"_s);
     FProgram = std::make_unique<QProcess>();
     FProgram->setProcessEnvironment(environment);

@@ -148,10 +148,7 @@ void TestWineDesktop::initTestCase()
     QVERIFY(FWork.isValid());
     QVERIFY2(!FPrefix.isEmpty(), "OSRIC_WINE_PREFIX names no Wine prefix");
 
-    const TXSession::TStart up = FX.start();
-    if (up.status == TXSession::TStatus::Skip)
-        QSKIP(qPrintable(up.why));
-    QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
+    OSRIC_START_X_SESSION(FX);
     // Cyrillic letters on keys of their own: xdotool would otherwise lend
     // each one a spare key for the moment of its press, and the Windows
     // program reads back whatever letter that key had first.

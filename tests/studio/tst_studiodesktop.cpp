@@ -1,14 +1,17 @@
 // The real studio on a real X server with a real window manager (TXSession):
 // its caption in the user's language, an entry typed into a new quest, and
-// Play opening the game window on that quest, all read back through X.
+// Play opening the game window on that quest; entries typed with a finding
+// that undo takes away, saved and opened again; all read back through X.
 #include "XSession.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +21,8 @@ namespace {
 const QString kEnglishCaption = u"New quest — Osric Vantle Studio"_s;
 const QString kGameCaption = u"VemoChat: Osric Vantle"_s;
 constexpr int kWait = TXSession::kWait;
+// ms between typed Cyrillic letters, which the server's keyboard map lacks.
+constexpr int kSlowly = 150;
 
 } // namespace
 
@@ -33,24 +38,22 @@ private slots:
     void captionIsInTheUsersLanguage_data();
     void captionIsInTheUsersLanguage();
     void typedEntryIsPlayedInTheGameWindow();
+    void typedEntriesShowTheirFindingUndoAndSaveUnderARussianName();
 
 private:
-    void start(const QString &language);
+    // In the home of the test so far, a new one at the test's start.
+    void start(const QString &language, const QStringList &arguments = {});
+    // What the focused list shows, item by item, copied to the clipboard.
+    QStringList listItems(qulonglong window, const QString &reach) const;
 
     TXSession FX;
-    QProcessEnvironment FEnvironment;
     std::unique_ptr<QTemporaryDir> FHome;
     std::unique_ptr<QProcess> FProgram;
 };
 
 void TestStudioDesktop::initTestCase()
 {
-    const TXSession::TStart up = FX.start();
-    if (up.status == TXSession::TStatus::Skip)
-        QSKIP(qPrintable(up.why));
-    QVERIFY2(up.status == TXSession::TStatus::Up, qPrintable(up.why));
-    FEnvironment = FX.environment();
-    FEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    OSRIC_START_X_SESSION(FX);
 }
 
 void TestStudioDesktop::cleanupTestCase()
@@ -64,11 +67,12 @@ void TestStudioDesktop::cleanup()
     FHome.reset();
 }
 
-// A home of its own each time: no settings, no recent files, nothing to recover.
-void TestStudioDesktop::start(const QString &language)
+// A home of its own for each test: no settings, no recent files, nothing to recover.
+void TestStudioDesktop::start(const QString &language, const QStringList &arguments)
 {
-    FHome = std::make_unique<QTemporaryDir>();
-    QProcessEnvironment environment = FEnvironment;
+    if (!FHome)
+        FHome = std::make_unique<QTemporaryDir>();
+    QProcessEnvironment environment = FX.qtEnvironment();
     for (const QString &name : {u"HOME"_s, u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_CACHE_HOME"_s,
                                 u"XDG_STATE_HOME"_s})
         environment.insert(name, FHome->filePath(name));
@@ -76,10 +80,7 @@ void TestStudioDesktop::start(const QString &language)
     environment.remove(u"LC_MESSAGES"_s);
     environment.insert(u"LANG"_s, language);
     environment.insert(u"LC_ALL"_s, language);
-    FProgram = std::make_unique<QProcess>();
-    FProgram->setProcessEnvironment(environment);
-    FProgram->start(QString::fromUtf8(STUDIO));
-    FProgram->waitForStarted();
+    FProgram = FX.launch(QString::fromUtf8(STUDIO), arguments, environment);
 }
 
 void TestStudioDesktop::captionIsInTheUsersLanguage_data()
@@ -136,6 +137,97 @@ void TestStudioDesktop::typedEntryIsPlayedInTheGameWindow()
             FX.keys(*game, {u"Tab"_s});
     }
     QVERIFY2(transcript.contains(line), qPrintable(transcript));
+}
+
+QStringList TestStudioDesktop::listItems(qulonglong window, const QString &reach) const
+{
+    // A list copies its current item; past the last one the copy repeats.
+    FX.keys(window, {reach, u"Home"_s});
+    QStringList items;
+    for (int i = 0; i < 50; ++i) {
+        FX.keys(window, {u"ctrl+c"_s});
+        const QString item = QString::fromUtf8(FX.clipboard());
+        if (!items.isEmpty() && items.last() == item)
+            break;
+        items.append(item);
+        FX.keys(window, {u"Down"_s});
+    }
+    return items;
+}
+
+void TestStudioDesktop::typedEntriesShowTheirFindingUndoAndSaveUnderARussianName()
+{
+    start(u"C.UTF-8"_s);
+    const auto studio = FX.waitForWindow(*FProgram, kEnglishCaption);
+    QVERIFY(studio);
+
+    // Three entries as an organiser types them: the message by its label's
+    // mnemonic, each answer in the editor that Add Answer opens on it.
+    FX.keys(*studio, {u"ctrl+n"_s, u"alt+m"_s});
+    FX.type(*studio, u"Загадка: кто стучит?"_s, kSlowly);
+    FX.keys(*studio, {u"ctrl+shift+Return"_s});
+    FX.type(*studio, u"дятел"_s, kSlowly);
+    FX.keys(*studio, {u"Return"_s, u"ctrl+Return"_s});
+    FX.type(*studio, u"Что в лесу?"_s, kSlowly);
+    FX.keys(*studio, {u"ctrl+shift+Return"_s});
+    FX.type(*studio, u"дерево"_s, kSlowly);
+    FX.keys(*studio, {u"Return"_s, u"ctrl+shift+Return"_s});
+    // A Latin "o" in a Cyrillic word.
+    FX.type(*studio, u"сoсна"_s, kSlowly);
+    FX.keys(*studio, {u"Return"_s, u"ctrl+Return"_s});
+    FX.type(*studio, u"Сквер, квадрат Б2"_s, kSlowly);
+    FX.keys(*studio, {u"alt+y"_s});
+
+    const QStringList typed{u"1. Загадка: кто стучит?\n    дятел"_s, u"⚠ 2. Что в лесу?\n    дерево · сoсна"_s,
+                            u"3. Сквер, квадрат Б2\n    any answer"_s};
+    const auto mixes = [](const QString &finding) {
+        return finding.startsWith(u"⚠ entry 2: "_s) && finding.contains(u"mixes Latin and Cyrillic"_s);
+    };
+    // The finding comes a moment after the last key, on the entry it is about.
+    QStringList findings;
+    const QDeadlineTimer found(kWait);
+    while (!found.hasExpired() && std::none_of(findings.cbegin(), findings.cend(), mixes))
+        findings = listItems(*studio, u"ctrl+2"_s);
+    QVERIFY2(std::any_of(findings.cbegin(), findings.cend(), mixes), qPrintable(findings.join(u" | "_s)));
+    QCOMPARE(listItems(*studio, u"ctrl+1"_s), typed);
+
+    // Undone back to before the answer with the Latin letter, the warning goes.
+    FX.keys(*studio, {u"ctrl+2"_s, u"ctrl+z"_s, u"ctrl+z"_s, u"ctrl+z"_s, u"ctrl+z"_s});
+    const QDeadlineTimer gone(kWait);
+    do {
+        findings = listItems(*studio, u"ctrl+2"_s);
+    } while (!gone.hasExpired() && std::any_of(findings.cbegin(), findings.cend(), mixes));
+    QVERIFY2(std::none_of(findings.cbegin(), findings.cend(), mixes), qPrintable(findings.join(u" | "_s)));
+    QStringList undone = listItems(*studio, u"ctrl+1"_s);
+    QCOMPARE(undone.size(), 2);
+    QVERIFY2(!undone.at(1).startsWith(u"⚠"_s) && !undone.at(1).contains(u"сoсна"_s), qPrintable(undone.at(1)));
+    FX.keys(*studio, {u"ctrl+shift+z"_s, u"ctrl+shift+z"_s, u"ctrl+shift+z"_s, u"ctrl+shift+z"_s});
+    const QDeadlineTimer back(kWait);
+    QStringList entries;
+    while (!back.hasExpired() && entries != typed)
+        entries = listItems(*studio, u"ctrl+1"_s);
+    QCOMPARE(entries, typed);
+
+    // Saved under a Russian name through the save dialog, and opened again.
+    const QString file = FHome->filePath(u"квест.xml"_s);
+    FX.keys(*studio, {u"ctrl+s"_s});
+    const auto dialog = FX.waitForWindow(*FProgram, u"Save the Quest"_s);
+    QVERIFY2(dialog, "no save dialog");
+    FX.keys(*dialog, {u"ctrl+a"_s});
+    FX.type(*dialog, file, kSlowly);
+    FX.keys(*dialog, {u"Return"_s});
+    QVERIFY2(FX.waitForWindow(*FProgram, u"квест.xml — Osric Vantle Studio"_s), "the caption does not name the saved file");
+    QVERIFY(QFileInfo::exists(file));
+    endProcess(FProgram);
+
+    start(u"C.UTF-8"_s, {file});
+    const auto reopened = FX.waitForWindow(*FProgram, u"квест.xml — Osric Vantle Studio"_s);
+    QVERIFY2(reopened, "the saved file did not open");
+    entries.clear();
+    const QDeadlineTimer checked(kWait);
+    while (!checked.hasExpired() && entries != typed)
+        entries = listItems(*reopened, u"ctrl+1"_s);
+    QCOMPARE(entries, typed);
 }
 
 QTEST_GUILESS_MAIN(TestStudioDesktop)

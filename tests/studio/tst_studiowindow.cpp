@@ -14,11 +14,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +82,24 @@ void typeEntry(TStudioWindow &window, const QString &message, const QStringList 
         child<QCheckBox>(window, "AnyAnswer")->click();
 }
 
+// The height of text laid out letter by letter into width, line under line
+// as a list lays out an item's text: the least any wrap that shows it all takes.
+int packedHeight(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return qFloor(height);
+}
+
 QStringList entryTexts(TStudioWindow &window)
 {
     QStringList texts;
@@ -98,7 +123,12 @@ private slots:
     void answerTesterUsesTheGameMatching_data();
     void answerTesterUsesTheGameMatching();
     void everyControlHasAnAccessibleName();
+    void longFindingsWrapInANarrowWindow_data();
+    void longFindingsWrapInANarrowWindow();
+    void sealChoiceIsAMenuItemThatIsRemembered();
+    void packWritesAGameThatCarriesTheQuest_data();
     void packWritesAGameThatCarriesTheQuest();
+    void windowKeepsDrawingWhileSealing();
     void questWithErrorsIsNotPacked();
 };
 
@@ -234,8 +264,88 @@ void TestStudioWindow::everyControlHasAnAccessibleName()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
 }
 
+void TestStudioWindow::longFindingsWrapInANarrowWindow_data()
+{
+    QTest::addColumn<QString>("finding");
+
+    // Both in one list: a word wider than the panel must not widen it for the others.
+    QTest::addRow("a long sentence wraps between its words") << u"mixes Latin and Cyrillic"_qs;
+    QTest::addRow("a word wider than the panel wraps inside it") << u"is written with"_qs;
+}
+
+void TestStudioWindow::longFindingsWrapInANarrowWindow()
+{
+    QFETCH(QString, finding);
+
+    TStudioWindow window;
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Что шумит в лесу?"),
+                                    {QStringLiteral("сoсна"), QStringLiteral("ёлкаабвгдежзийклмнопрстуфхцчшщъыьэюяабвгдежзийклмнопрстуфхцчшщъыьэюя")},
+                                    false}
+                     << TQuestEntry{QStringLiteral("Конец"), {}, true};
+    window.model().reset(document);
+    window.resize(340, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.checkNow();
+    auto *list = child<QListWidget>(window, "Findings");
+    QListWidgetItem *item = nullptr;
+    for (int i = 0; i < list->count() && !item; ++i) {
+        if (list->item(i)->text().contains(finding))
+            item = list->item(i);
+    }
+    QVERIFY(item);
+    // No wider than the panel, and tall enough for all of the text.
+    QTRY_VERIFY(list->visualItemRect(item).width() <= list->viewport()->width());
+    const QRect shown = list->visualItemRect(item);
+    const int needed = packedHeight(item->text(), list->font(), shown.width());
+    QVERIFY2(needed <= shown.height() && needed > list->fontMetrics().height(),
+             qPrintable(u"%1 px high, the text needs %2"_qs.arg(shown.height()).arg(needed)));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+}
+
+void TestStudioWindow::sealChoiceIsAMenuItemThatIsRemembered()
+{
+    QSettings().remove(u"pack/seal"_qs);
+    auto sealAction = [](TStudioWindow &window) { return window.findChild<QAction *>(u"SealAnswers"_qs); };
+    {
+        TStudioWindow window;
+        QAction *seal = sealAction(window);
+        QVERIFY(seal);
+        QVERIFY(seal->isCheckable());
+        QVERIFY(!seal->isChecked());
+        QCOMPARE(actionWith(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)), seal);
+        // In the File menu beside the games it changes, named for a screen reader.
+        QMenu *file = window.menuBar()->actions().first()->menu();
+        const QList<QAction *> items = file->actions();
+        const qsizetype at = items.indexOf(seal);
+        QVERIFY(at > 0);
+        QVERIFY(items.at(at - 1)->text().contains(u"Windows"));
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(file);
+        QVERIFY(menu);
+        QCOMPARE(menu->child(int(at))->text(QAccessible::Name), u"Seal the Answers"_qs);
+        seal->trigger();
+        QVERIFY(seal->isChecked());
+    }
+    TStudioWindow again;
+    QVERIFY(sealAction(again)->isChecked());
+    sealAction(again)->trigger();
+    TStudioWindow third;
+    QVERIFY(!sealAction(third)->isChecked());
+}
+
+void TestStudioWindow::packWritesAGameThatCarriesTheQuest_data()
+{
+    QTest::addColumn<bool>("seal");
+
+    QTest::addRow("a plain game carries the quest as the tool reads it") << false;
+    QTest::addRow("a sealed game carries no answer to be read") << true;
+}
+
 void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
 {
+    QFETCH(bool, seal);
+
     const QTemporaryDir folder;
     TStudioWindow window;
     TQuestDocument document;
@@ -247,14 +357,62 @@ void TestStudioWindow::packWritesAGameThatCarriesTheQuest()
     const bool forWindows = QStringLiteral(OSRIC_GAME).endsWith(u".exe", Qt::CaseInsensitive);
     const QString game = folder.filePath(forWindows ? QStringLiteral("игра.exe") : QStringLiteral("игра"));
     QString report;
-    QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report), 0);
+    QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report, seal), 0);
     // What pack says: the findings of check, then what it wrote.
     QVERIFY2(report.contains(u"warning: answer \"ветер\" of entry 1 is listed twice"), qPrintable(report));
     QVERIFY2(report.contains(forWindows ? u"a game for Windows with the quest"_qs : u"a game for Linux with the quest"_qs) && report.contains(u"(2 entries,"), qPrintable(report));
+    QCOMPARE(report.contains(u"note: sealed: each guess costs"), seal);
+    QFile written(game);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
     const TQuestFileOpened packed = openQuestFile(game);
+    if (seal) {
+        // The guess-cost estimate of each entry, as pack --seal prints it.
+        QVERIFY2(report.contains(u"answer \"ветер\" of entry 1 is found by trying"), qPrintable(report));
+        QVERIFY(!bytes.contains(QStringLiteral("ветер").toUtf8()));
+        QVERIFY(!bytes.contains(QStringLiteral("Сквер").toUtf8()));
+        QVERIFY2(!packed.opened.loaded, qPrintable(packed.failure));
+        return;
+    }
     QVERIFY2(packed.failure.isEmpty(), qPrintable(packed.failure));
     QVERIFY(packed.game);
     QCOMPARE(packed.opened.document.entries, document.entries);
+}
+
+void TestStudioWindow::windowKeepsDrawingWhileSealing()
+{
+    const QTemporaryDir folder;
+    TStudioWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TQuestDocument document;
+    document.entries << TQuestEntry{QStringLiteral("Первый"), {QStringLiteral("один"), QStringLiteral("раз")}, false}
+                     << TQuestEntry{QStringLiteral("Второй"), {QStringLiteral("два")}, false}
+                     << TQuestEntry{QStringLiteral("Конец"), {}, true};
+    window.model().reset(document);
+    QVERIFY(window.saveTo(folder.filePath(QStringLiteral("квест.xml"))));
+    const bool forWindows = QStringLiteral(OSRIC_GAME).endsWith(u".exe", Qt::CaseInsensitive);
+    const QString game = folder.filePath(forWindows ? QStringLiteral("игра.exe") : QStringLiteral("игра"));
+
+    // Ticks while the GUI thread goes round its event loop; none if the pack held it.
+    int ticks = 0;
+    bool busyShown = false;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, &window, [&] {
+        ++ticks;
+        const auto *busy = window.findChild<QProgressDialog *>(u"PackingBusy"_qs);
+        busyShown = busyShown || (busy && busy->isVisible() && busy->isModal());
+    });
+    ticker.start();
+    QString report;
+    QCOMPARE(window.packGame(game, QStringLiteral(OSRIC_GAME), &report, true), 0);
+    ticker.stop();
+    QVERIFY2(report.contains(u"note: sealed"), qPrintable(report));
+    QVERIFY(ticks > 0);
+    QVERIFY(busyShown);
+    // The busy box is gone with the pack.
+    QVERIFY(!window.findChild<QProgressDialog *>(u"PackingBusy"_qs) || !window.findChild<QProgressDialog *>(u"PackingBusy"_qs)->isVisible());
 }
 
 void TestStudioWindow::questWithErrorsIsNotPacked()

@@ -121,6 +121,23 @@ void TXSession::stop()
     endProcess(FServer);
 }
 
+QProcessEnvironment TXSession::qtEnvironment() const
+{
+    QProcessEnvironment environment = FEnvironment;
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    return environment;
+}
+
+std::unique_ptr<QProcess> TXSession::launch(const QString &program, const QStringList &arguments,
+                                            const std::optional<QProcessEnvironment> &environment) const
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment ? *environment : qtEnvironment());
+    process->start(program, arguments);
+    process->waitForStarted();
+    return process;
+}
+
 TXSession::TOutput TXSession::run(const QString &tool, const QStringList &arguments, int timeout) const
 {
     QProcess process;
@@ -235,10 +252,10 @@ void TXSession::keys(qulonglong window, const QStringList &keys) const
     QThread::msleep(200);
 }
 
-void TXSession::type(qulonglong window, const QString &text) const
+void TXSession::type(qulonglong window, const QString &text, int delay) const
 {
     run(FXdotool, {u"windowactivate"_s, u"--sync"_s, QString::number(window), u"type"_s, u"--delay"_s,
-                   u"40"_s, text});
+                   QString::number(delay), text}, 10000 + delay * int(text.size()));
     QThread::msleep(200);
 }
 

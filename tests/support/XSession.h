@@ -16,6 +16,16 @@
 // Ends a process that a test started: asked first, killed after 5 s.
 void endProcess(std::unique_ptr<QProcess> &process);
 
+// Starts session in a test's initTestCase: skips the test when there is no X
+// server to be had, fails it when a tool is missing or openbox does not take over.
+#define OSRIC_START_X_SESSION(session)                                                                     \
+    do {                                                                                                   \
+        const TXSession::TStart up_ = (session).start();                                                   \
+        if (up_.status == TXSession::TStatus::Skip)                                                        \
+            QSKIP(qPrintable(up_.why));                                                                    \
+        QVERIFY2(up_.status == TXSession::TStatus::Up, qPrintable(up_.why));                               \
+    } while (false)
+
 // An X server of its own (Xvfb on a display it picks) with openbox managing
 // it, and the X tools that read back what it shows: xprop, xwininfo,
 // xdotool, xclip and ImageMagick's import. Xvfb and openbox are stopped by
@@ -52,7 +62,14 @@ public:
     // no Wayland and the C.UTF-8 locale (xprop writes names in the locale's
     // encoding).
     const QProcessEnvironment &environment() const { return FEnvironment; }
+    // environment() for a Qt program of the build: on this display through xcb.
+    QProcessEnvironment qtEnvironment() const;
     const QString &display() const { return FDisplay; }
+
+    // Starts program on this display, in qtEnvironment() unless given
+    // another, and waits until it has started.
+    std::unique_ptr<QProcess> launch(const QString &program, const QStringList &arguments = {},
+                                     const std::optional<QProcessEnvironment> &environment = std::nullopt) const;
 
     TOutput run(const QString &tool, const QStringList &arguments, int timeout = 10000) const;
 
@@ -75,7 +92,10 @@ public:
     QRect workArea() const;
 
     void keys(qulonglong window, const QStringList &keys) const;
-    void type(qulonglong window, const QString &text) const;
+    // Letters the keyboard map lacks (Cyrillic on the server's US map) are
+    // typed through a key that xdotool maps to each in turn: a client that
+    // reads the key before the new map drops it, so those want a longer delay.
+    void type(qulonglong window, const QString &text, int delay = 40) const;
     void click(qulonglong window, QPoint at) const;
     QByteArray clipboard() const;
     QByteArray copyOfFocusedText(qulonglong window) const;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -93,7 +94,10 @@ QByteArray sealedQuestOf(const QString &documentText)
 
 double secondsPerGuess(const TSealLimits &limits)
 {
+    // The studio packs on threads of its own.
+    static std::mutex lock;
     static std::map<std::pair<std::uint64_t, std::uint64_t>, double> measured;
+    const std::lock_guard<std::mutex> held(lock);
     const auto key = std::make_pair(limits.opslimit, limits.memlimit);
     if (const auto found = measured.find(key); found != measured.end())
         return found->second;

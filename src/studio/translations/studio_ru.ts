@@ -491,5 +491,37 @@ The one line to give to the players:
         <source>:/studio/help/how-to-make-a-game.en.html</source>
         <translation>:/studio/help/how-to-make-a-game.ru.html</translation>
     </message>
+    <message>
+        <source>S&amp;eal the Answers</source>
+        <translation>&amp;Запечатать ответы</translation>
+    </message>
+    <message>
+        <source>Games made are sealed: the answers and the messages after the first cannot be read from the file, and packing takes a few seconds</source>
+        <translation>Игры делаются запечатанными: ответы и сообщения после первого нельзя прочитать из файла, а упаковка занимает несколько секунд</translation>
+    </message>
+    <message>
+        <source>Go to the E&amp;ntries</source>
+        <translation>Перейти к ша&amp;гам</translation>
+    </message>
+    <message>
+        <source>Go to the &amp;Findings</source>
+        <translation>Перейти к &amp;замечаниям</translation>
+    </message>
+    <message>
+        <source>Sealing the answers and packing the game…</source>
+        <translation>Ответы запечатываются, игра упаковывается…</translation>
+    </message>
+    <message>
+        <source>Packing the game…</source>
+        <translation>Игра упаковывается…</translation>
+    </message>
+    <message>
+        <source>Making the Game</source>
+        <translation>Игра делается</translation>
+    </message>
+    <message>
+        <source>Making the game</source>
+        <translation>Игра делается</translation>
+    </message>
 </context>
 </TS>
