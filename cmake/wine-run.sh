@@ -48,4 +48,20 @@ fi
 # output open, and ctest would wait for them to end.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-exec wine "$@"
+
+# Now and then, on a loaded machine, Wine refuses Qt's event dispatcher the
+# hidden window its timers run on ("CreateWindow() for QEventDispatcherWin32
+# internal window failed"); the program then runs without timers, and a test
+# of anything timed fails for Wine's sake. Such a run is made once more, and
+# says so; any other failure stands.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+run() { { wine "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2 3>&-; } 3>&1; }
+status=0
+run "$@" || status=$?
+if [ "$status" -ne 0 ] && grep -q 'CreateWindow() for QEventDispatcherWin32 internal window failed' "$errors"; then
+    echo "wine-run: Wine refused the event dispatcher its window; running $1 once more" >&2
+    status=0
+    run "$@" || status=$?
+fi
+exit "$status"
