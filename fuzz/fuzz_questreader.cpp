@@ -13,6 +13,7 @@
 #include "FuzzCheck.h"
 #include "QuestError.h"
 #include "QuestReader.h"
+#include "ReaderSteps.h"
 #include "SealedQuest.h"
 #include "XmlDocument.h"
 
@@ -79,25 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } catch (const EQuestError &) {
             // A quest without entries or without the element that is due:
             // reported, and the index has still moved by one at most.
-            require(reader.Index() - indexBefore == 0 || reader.Index() - indexBefore == 1,
-                    "a failed call moves the index by one at most");
+            requireFailedStep(indexBefore, reader.Index());
             continue;
         }
         require(entries > 0, "a reply comes only from a quest with entries");
-        if (stateBefore == qsFinished) {
-            require(reply.isEmpty() && reader.State() == qsFinished && reader.Index() == indexBefore,
-                    "a finished reader does nothing");
-            continue;
-        }
-        const qint32 moved = reader.Index() - indexBefore;
-        require(moved == 0 || moved == 1, "the index moves by one at most and only forwards");
-        if (stateBefore == qsStart)
-            require(reader.Index() == 0, "the first call shows the first entry");
-        if (reader.State() == qsFinished)
-            require(reader.Index() == entries - 1, "the reader finishes at the last entry");
-        else
-            require(reader.State() == qsAwaitAnswer && reader.Index() < entries - 1,
-                    "between calls the reader awaits an answer to an entry before the last");
+        requireReaderStep(indexBefore, stateBefore, reader.Index(), reader.State(), reply, entries);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // have; for any other limits a made-up key stands in, which reaches the same
 // code. The reader is held to its states as TQuestReader is.
 #include "FuzzCheck.h"
+#include "ReaderSteps.h"
 #include "SealedQuest.h"
 
 #include <QByteArray>
@@ -55,24 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         try {
             reply = reader.Process(input, key);
         } catch (const ESealedQuestError &) {
-            require(reader.Index() - indexBefore == 0 || reader.Index() - indexBefore == 1,
-                    "a failed call moves the index by one at most");
+            requireFailedStep(indexBefore, reader.Index());
             return 0;
         }
-        if (stateBefore == qsFinished) {
-            require(reply.isEmpty() && reader.State() == qsFinished && reader.Index() == indexBefore,
-                    "a finished reader does nothing");
-            continue;
-        }
-        const qint32 moved = reader.Index() - indexBefore;
-        require(moved == 0 || moved == 1, "the index moves by one at most and only forwards");
-        if (stateBefore == qsStart)
-            require(reader.Index() == 0, "the first call shows the first entry");
-        if (reader.State() == qsFinished)
-            require(reader.Index() == entries - 1, "the reader finishes at the last entry");
-        else
-            require(reader.State() == qsAwaitAnswer && reader.Index() < entries - 1,
-                    "between calls the reader awaits an answer to an entry before the last");
+        requireReaderStep(indexBefore, stateBefore, reader.Index(), reader.State(), reply, entries);
     }
     return 0;
 }

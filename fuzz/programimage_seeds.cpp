@@ -3,22 +3,12 @@
 // each program named after it (the games of this build), packed.
 #include "PackedQuest.h"
 #include "ProgramFixture.h"
+#include "SeedFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
-
-namespace {
-
-bool put(const QDir &folder, const QString &name, const QByteArray &bytes)
-{
-    QFile file(folder.filePath(name));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,8 +33,8 @@ int main(int argc, char **argv)
     for (const auto &[name, bytes] : programs) {
         try {
             const bool small = bytes.size() < 4096;
-            if ((small && !put(folder, name, bytes))
-                || !put(folder, name + QStringLiteral("-packed"), programWithQuest(bytes, quest, name))) {
+            if ((small && !putSeed(folder, name, bytes))
+                || !putSeed(folder, name + QStringLiteral("-packed"), programWithQuest(bytes, quest, name))) {
                 std::fprintf(stderr, "programimage_seeds: cannot write into %s\n", argv[1]);
                 return 1;
             }

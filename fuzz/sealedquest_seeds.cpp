@@ -2,23 +2,13 @@
 // sealed with the cheapest limits, each without its checksum, which the
 // target adds. Made at test time, since sealing draws new keys every time.
 #include "SealedQuest.h"
+#include "SeedFile.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sodium.h>
 
 #include <cstdio>
-
-namespace {
-
-bool put(const QDir &folder, const QString &name, const QByteArray &bytes)
-{
-    QFile file(folder.filePath(name));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -46,7 +36,7 @@ int main(int argc, char **argv)
         try {
             QByteArray sealed = sealQuest(entries, cheapest);
             sealed.chop(crypto_generichash_BYTES);
-            if (!put(folder, name, sealed)) {
+            if (!putSeed(folder, name, sealed)) {
                 std::fprintf(stderr, "sealedquest_seeds: cannot write into %s\n", argv[1]);
                 return 1;
             }
