@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "HiddenCodePageModules.h"
 #include "QuestError.h"
 
 #include <QFile>
@@ -435,33 +436,18 @@ void TestCodePage::windows1251NeedsNoIconvModule()
 #ifndef Q_OS_UNIX
     QSKIP("code pages come from the system here, not from modules a test can hide");
 #else
-    const QString modules = QStringLiteral("/usr/lib/x86_64-linux-gnu/gconv");
-    if (::geteuid() != 0)
-        QSKIP("needs root to hide iconv's modules in a mount namespace");
-    if (!QFileInfo(modules).isDir())
-        QSKIP("iconv's modules are not where Debian keeps them on amd64");
-
-    QProcess run;
-    run.start(QStringLiteral("unshare"),
-              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-               QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" "
-                              "conversionsGiveWhatTheLinuxBuildGives:Windows-1251 "
-                              "'conversionsGiveWhatTheLinuxBuildGives:Windows-1251 by its other name, in small letters' "
-                              "cyrillicRoundTripsThroughWindows1251"),
-               QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
-    QVERIFY(run.waitForFinished(60000));
-    const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
-    if (output.startsWith("unshare:") || output.startsWith("mount:"))
-        QSKIP(output.constData());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const THiddenModulesRun hidden = runWithoutCodePageModules(
+        self, {QStringLiteral("conversionsGiveWhatTheLinuxBuildGives:Windows-1251"),
+               QStringLiteral("conversionsGiveWhatTheLinuxBuildGives:Windows-1251 by its other name, in small letters"),
+               QStringLiteral("cyrillicRoundTripsThroughWindows1251")});
+    if (!hidden.skip.isEmpty())
+        QSKIP(qPrintable(hidden.skip));
+    QVERIFY2(hidden.run.exitCode == 0, qPrintable(hidden.run.out + hidden.run.err));
     // The code pages iconv converts are gone there: the modules were hidden.
-    QProcess iconvRun;
-    iconvRun.start(QStringLiteral("unshare"),
-                   {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" conversionsGiveWhatTheLinuxBuildGives:Windows-1252"),
-                    QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
-    QVERIFY(iconvRun.waitForFinished(60000));
-    QVERIFY2(iconvRun.exitCode() != 0, "Windows-1252 converted without iconv's modules: were they hidden?");
+    const THiddenModulesRun iconvRun =
+        runWithoutCodePageModules(self, {QStringLiteral("conversionsGiveWhatTheLinuxBuildGives:Windows-1252")});
+    QVERIFY2(iconvRun.run.exitCode != 0, "Windows-1252 converted without iconv's modules: were they hidden?");
 #endif
 }
 

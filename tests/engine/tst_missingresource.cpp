@@ -1,3 +1,4 @@
+#include "HiddenCodePageModules.h"
 #include "QuestError.h"
 #include "QuestReader.h"
 
@@ -38,22 +39,11 @@ void TestMissingResource::missingResourceIsReportedBeforeAMissingCodePage()
 #ifndef Q_OS_UNIX
     QSKIP("code pages come from the system here, not from modules a test can hide");
 #else
-    const QString modules = QStringLiteral("/usr/lib/x86_64-linux-gnu/gconv");
-    if (::geteuid() != 0)
-        QSKIP("needs root to hide iconv's modules in a mount namespace");
-    if (!QFileInfo(modules).isDir())
-        QSKIP("iconv's modules are not where Debian keeps them on amd64");
-
-    QProcess run;
-    run.start(QStringLiteral("unshare"),
-              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-               QStringLiteral("mount -t tmpfs none \"$1\" && exec \"$0\" readerWithoutResourceIsNotCreated"),
-               QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), modules});
-    QVERIFY(run.waitForFinished(60000));
-    const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
-    if (output.startsWith("unshare:") || output.startsWith("mount:"))
-        QSKIP(output.constData());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+    const THiddenModulesRun hidden = runWithoutCodePageModules(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                                                               {QStringLiteral("readerWithoutResourceIsNotCreated")});
+    if (!hidden.skip.isEmpty())
+        QSKIP(qPrintable(hidden.skip));
+    QVERIFY2(hidden.run.exitCode == 0, qPrintable(hidden.run.out + hidden.run.err));
 #endif
 }
 

@@ -1,4 +1,5 @@
 #include "../AddressSanitizer.h"
+#include "HiddenCodePageModules.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,26 +193,17 @@ void TestQuestcHostile::endlessInputIsRefusedAtOnce()
 // namespace of the run's own, which needs root (as in CI).
 void TestQuestcHostile::checkNeedsNoCodePageModule()
 {
-    const QString modules = u"/usr/lib/x86_64-linux-gnu/gconv"_qs;
-    if (::geteuid() != 0)
-        QSKIP("needs root to hide iconv's modules in a mount namespace");
-    if (!QFileInfo(modules).isDir())
-        QSKIP("iconv's modules are not where Debian keeps them on amd64");
-
-    const TProcessRun run = runShell(
-        u"exec unshare -m sh -c 'mount -t tmpfs none \"$1\" && exec \"$0\" check undefined-in-windows-1251.xml' "
-        "\"$0\" \"$1\""_qs,
-        {modules});
-    QVERIFY(run.finished);
-    if (run.err.startsWith("unshare:") || run.err.startsWith("mount:"))
-        QSKIP(run.err.constData());
-    QCOMPARE(run.status, QProcess::NormalExit);
-    QCOMPARE(QString::fromUtf8(run.err), QString());
-    QCOMPARE(QString::fromUtf8(run.out),
+    const THiddenModulesRun hidden = runWithoutCodePageModules(QStringLiteral(QUESTC_PROGRAM),
+                                                               {u"check"_qs, u"undefined-in-windows-1251.xml"_qs},
+                                                               QDir::currentPath());
+    if (!hidden.skip.isEmpty())
+        QSKIP(qPrintable(hidden.skip));
+    QCOMPARE(hidden.run.err, QString());
+    QCOMPARE(hidden.run.out,
              u"undefined-in-windows-1251.xml: read as Windows-1251 XML\n"
              "undefined-in-windows-1251.xml:4:16: error: byte 0x98, for which Windows-1251 has no character\n"
              "checked 1 file: 1 error, 0 warnings, 0 notes\n"_qs);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(hidden.run.exitCode, 1);
 }
 
 void TestQuestcHostile::nameThatIsNotUtf8IsOpenedAndShownEscaped()
