@@ -58,6 +58,10 @@ cleanup() {
 trap cleanup EXIT
 mount_in() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root$2"); }
 
+# One preparation of a root at a time, also between checkouts that share the cache.
+mkdir -p "$cache"
+exec 7>"$prepared.lock"
+flock 7
 if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; then
     set +e
     minimal=$(bash "$repo/scripts/minimal-root.sh" "$suite" --cache "$cache" 2> "$root.why" | tail -n1)
@@ -83,6 +87,7 @@ if [ ! -f "$prepared" ] || [ "$(cat "$prepared.key" 2>/dev/null)" != "$key" ]; t
     rm -rf "$root" && mkdir -p "$root"
 fi
 tar -C "$root" -xf "$prepared"
+flock -u 7
 # As on systems that ship glibc's code-page modules in a package of their own.
 rm -f "$root"/usr/lib/*/gconv/CP1251.so
 for absent in libxkbcommon0 libxcb-xkb1 libxcb-randr0 xkb-data; do
